@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "planner.h"
+
+int main(int argc, char** argv) { return quorvix::plan::RunPlanner(argc, argv, std::cout, std::cerr); }

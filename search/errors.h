@@ -1,0 +1,47 @@
+// The errors a conversion or an evaluation raises, with the texts the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quorvix {
+
+// Common base: carries the message shown in the error box.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A text that is not a number; the message quotes the text exactly.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EZeroDivide : public Exception {
+ public:
+  EZeroDivide() : Exception("0 による浮動小数点数除算") {}
+};
+
+class EInvalidOp : public Exception {
+ public:
+  EInvalidOp() : Exception("不正な浮動小数点数演算命令") {}
+};
+
+class EOverflow : public Exception {
+ public:
+  EOverflow() : Exception("浮動小数点数のオーバーフロー") {}
+};
+
+// "'10.7x' は浮動小数点数ではありません"
+EConvertError NotAFloat(std::string_view text);
+// "'' は整数ではありません"
+EConvertError NotAnInteger(std::string_view text);
+
+// The message as an error box shows it: "." is appended when the last byte
+// sorts after "." (letters, digits, any byte of a multi-byte character), so
+// "abc" -> "abc.", "abc)" -> "abc)", "" -> "".
+std::string MessageForDisplay(std::string_view message);
+
+}  // namespace quorvix
