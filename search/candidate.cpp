@@ -14,11 +14,11 @@ namespace {
 // explicitly so the floating-point environment never carries a flag.
 double Divide(double dividend, Extended divisor) {
   if (divisor == 0) {
-    if (dividend == 0) throw EInvalidOp();
-    throw EZeroDivide();
+    if (dividend == 0) RaiseFloatingPointError<EInvalidOp>();
+    RaiseFloatingPointError<EZeroDivide>();
   }
   const double quotient = static_cast<double>(dividend / divisor);
-  if (std::isinf(quotient)) throw EOverflow();
+  if (std::isinf(quotient)) RaiseFloatingPointError<EOverflow>();
   return quotient;
 }
 
@@ -43,7 +43,7 @@ CandidateResult EvaluateCandidate(const SearchInputs& inputs, std::int64_t r) {
   result.PdMHz = Divide(inputs.StdMHz, static_cast<Extended>(r));
   result.NValue = Divide(result.VcoMHz, static_cast<Extended>(result.PdMHz));
   const auto n = RoundToInt64(result.NValue);
-  if (!n) throw EInvalidOp();
+  if (!n) RaiseFloatingPointError<EInvalidOp>();
   result.NRounded = *n;
   result.Matched = ExactIdentityHolds(inputs, result.NRounded, r);
   return result;

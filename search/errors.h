@@ -1,6 +1,7 @@
 // The errors a conversion or an evaluation raises, with the texts the user sees.
 #pragma once
 
+#include <cfenv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ class EOverflow : public Exception {
  public:
   EOverflow() : Exception("浮動小数点数のオーバーフロー") {}
 };
+
+// Throws a floating-point error with every exception flag cleared first,
+// as a trapping unit is reset before its error is reported.
+template <class FloatingPointError>
+[[noreturn]] void RaiseFloatingPointError() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  throw FloatingPointError();
+}
 
 // "'10.7x' は浮動小数点数ではありません"
 EConvertError NotAFloat(std::string_view text);

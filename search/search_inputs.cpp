@@ -12,7 +12,7 @@ namespace {
 std::int64_t MegahertzTextToHz(std::string_view text) {
   const Extended hz = StrToFloat(text) * 1'000'000;
   const auto rounded = RoundToInt64(hz);
-  if (!rounded) throw EInvalidOp();
+  if (!rounded) RaiseFloatingPointError<EInvalidOp>();
   return *rounded;
 }
 

@@ -1,0 +1,66 @@
+#include "search/decimal_separator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quorvix {
+namespace {
+
+// The tests run with LOCPATH pointing at a de_DE.UTF-8 locale built for them.
+class LocaleEnvironment : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    setenv("LC_ALL", "C", 1);
+    unsetenv("LC_NUMERIC");
+    DecimalSeparator = '.';
+  }
+  static void Use(const char* lc_all, const char* lc_numeric, const char* lang) {
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", lc_all}, {"LC_NUMERIC", lc_numeric}, {"LANG", lang}}) {
+      if (value != nullptr) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+};
+
+TEST_F(LocaleEnvironment, FollowsTheUsersNumericLocale) {
+  struct Row {
+    const char* lc_all;
+    const char* lc_numeric;
+    const char* lang;
+    char separator;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"C",           nullptr,       nullptr,       '.'},
+      {"de_DE.UTF-8", nullptr,       nullptr,       ','},
+      {nullptr,       "de_DE.UTF-8", "C",           ','},
+      {nullptr,       nullptr,       "de_DE.UTF-8", ','},
+      {"C",           "de_DE.UTF-8", nullptr,       '.'},  // LC_ALL wins
+      {"xx_NOWHERE",  nullptr,       nullptr,       '.'},  // cannot be loaded
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    Use(row.lc_all, row.lc_numeric, row.lang);
+    EXPECT_EQ(LocaleDecimalSeparator(), row.separator)
+        << (row.lc_all ? row.lc_all : "-") << " " << (row.lc_numeric ? row.lc_numeric : "-")
+        << " " << (row.lang ? row.lang : "-");
+  }
+}
+
+TEST_F(LocaleEnvironment, ReadingAgainPicksUpAChange) {
+  Use("C", nullptr, nullptr);
+  ReadDecimalSeparator();
+  EXPECT_EQ(DecimalSeparator, '.');
+  Use("de_DE.UTF-8", nullptr, nullptr);
+  EXPECT_EQ(DecimalSeparator, '.') << "only an explicit read changes it";
+  ReadDecimalSeparator();
+  EXPECT_EQ(DecimalSeparator, ',');
+}
+
+}  // namespace
+}  // namespace quorvix
