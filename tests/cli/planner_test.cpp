@@ -1,1 +1,242 @@
+#include "planner.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plan_options.h"
+#include "search/decimal_separator.h"
+
+namespace quorvix::plan {
+namespace {
+
+struct PlanRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+PlanRun Plan(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorvix-plan");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), out, err);
+  DecimalSeparator = '.';
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& line, char delimiter) {
+  std::vector<std::string> fields;
+  std::istringstream stream(line);
+  for (std::string field; std::getline(stream, field, delimiter);) fields.push_back(field);
+  return fields;
+}
+
+// Whitespace-separated fields of one table line.
+std::vector<std::string> Columns(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream stream(line);
+  for (std::string field; stream >> field;) fields.push_back(field);
+  return fields;
+}
+
+TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
+  const PlanRun run = Plan({"11794", "96", "10"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1 + 34 + 1u);
+  EXPECT_EQ(Columns(lines[0]), (std::vector<std::string>{"VCO", "(MHz)", "PD", "(kHz)", "N", "R"}));
+  EXPECT_EQ(Columns(lines[1]),
+            (std::vector<std::string>{"122.854166666667", "20.8333333333333", "5897", "480"}));
+  EXPECT_EQ(Columns(lines[2]),
+            (std::vector<std::string>{"122.854166666667", "10.4166666666667", "11794", "960"}));
+  EXPECT_EQ(Columns(lines[34]),
+            (std::vector<std::string>{"122.854166666667", "0.612745098039216", "200498", "16320"}));
+  for (std::size_t i = 1; i <= 34; ++i) {
+    EXPECT_EQ(Columns(lines[i])[3], std::to_string(480 * i)) << "row " << i;
+    EXPECT_EQ(lines[i].size(), lines[0].size()) << "columns stay aligned";
+  }
+  EXPECT_EQ(lines.back(), "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480");
+}
+
+TEST(Planner, CsvParsesAndUsesAPointWhateverTheSeparator) {
+  const PlanRun run = Plan({"--format", "csv", "--decimal-separator", ",", "11794,0", "96", "10"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 35u);
+  EXPECT_EQ(lines[0], "vco_mhz,pd_khz,n,r");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    ASSERT_EQ(fields.size(), 4u) << lines[i];
+    // Fifteen significant digits.
+    EXPECT_NEAR(std::stod(fields[0]), 11794.0 / 96, 1e-12) << lines[i];
+    EXPECT_NEAR(std::stod(fields[1]) * std::stod(fields[3]), 10000.0, 1e-9) << lines[i];
+    EXPECT_EQ(std::stoll(fields[2]) * 480, 5897 * std::stoll(fields[3])) << lines[i];
+  }
+}
+
+TEST(Planner, JsonIsAValidArrayOfRows) {
+  const PlanRun run = Plan({"--format", "json", "--first", "2", "11794", "96", "10"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  const nlohmann::json rows = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(rows.is_array());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(rows[0]["vco_mhz"].get<double>(), 122.854166666667);
+  EXPECT_DOUBLE_EQ(rows[0]["pd_khz"].get<double>(), 20.8333333333333);
+  EXPECT_EQ(rows[0]["n"].get<long long>(), 5897);
+  EXPECT_EQ(rows[1]["r"].get<long long>(), 960);
+
+  const PlanRun none = Plan({"--format", "json", "1", "4194304", "10"});
+  EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
+  // Scientific number texts are JSON numbers too.
+  const PlanRun tiny = Plan({"--format", "json", "--first", "1", "1", "4194304", "0.00000001"});
+  ASSERT_EQ(tiny.status, kExitRan) << tiny.err;
+  EXPECT_NO_THROW(nlohmann::json::parse(tiny.out)) << tiny.out;
+}
+
+TEST(Planner, FiltersChooseRowsWithoutSkippingEvaluations) {
+  struct Row {
+    std::vector<std::string> filters;
+    std::vector<std::string> rs;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {{"--from", "481", "--to", "1440"},        {"960", "1440"}},
+      {{"--pd-min", "1", "--pd-max", "2.1"},     {"4800", "5280", "5760", "6240", "6720", "7200",
+                                                  "7680", "8160", "8640", "9120", "9600"}},
+      {{"--n-min", "100000", "--n-max", "120000"}, {"8160", "8640", "9120", "9600"}},
+      {{"--first", "3"},                         {"480", "960", "1440"}},
+      {{"--n-min", "150000", "--first", "2"},    {"12480", "12960"}},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"--format", "csv"};
+    args.insert(args.end(), row.filters.begin(), row.filters.end());
+    args.insert(args.end(), {"11794", "96", "10"});
+    const PlanRun run = Plan(args);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    std::vector<std::string> rs;
+    for (const std::string& line : Lines(run.out)) {
+      if (line.starts_with("vco")) continue;
+      rs.push_back(Split(line, ',').back());
+    }
+    EXPECT_EQ(rs, row.rs) << ::testing::PrintToString(row.filters);
+  }
+}
+
+TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string summary;
+  };
+  const Row rows[] = {
+      {{"--n-min", "100000", "11794", "96", "10"},
+       "34 exact ratios for R 1 to 16384 (18 listed); the smallest, R 480, has N/R = 5897/480"},
+      {{"--first", "2", "11794", "96", "10"},
+       "2 exact ratios for R 1 to 960; the smallest, R 480, has N/R = 5897/480; stopped after the "
+       "first rows asked for"},
+      {{"--", "11794", "-96", "10"},
+       "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = -5897/480"},
+      {{"1", "4194304", "10"}, "Ratio was not found in R of 16384 or less"},
+      {{"--to", "479", "11794", "96", "10"}, "Ratio was not found in R of 479 or less"},
+      {{"--from", "16384", "--to", "16800", "11794", "96", "10"},
+       "1 exact ratio for R 16384 to 16800; the smallest, R 16800, has N/R = 5897/480"},
+  };
+  for (const Row& row : rows) {
+    const PlanRun run = Plan(row.args);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    EXPECT_EQ(Lines(run.out).back(), row.summary) << ::testing::PrintToString(row.args);
+  }
+}
+
+TEST(Planner, InputAndArithmeticErrorsStopWithStatusOne) {
+  struct Row {
+    std::vector<std::string> inputs;
+    std::string message;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {{"x", "96", "10"},         "'x' は浮動小数点数ではありません.\n"},
+      {{"11794", "", "10"},       "'' は整数ではありません.\n"},
+      {{"11794", "96 ", "10"},    "'96 ' は整数ではありません.\n"},
+      {{"11794", "0", "10"},      "0 による浮動小数点数除算.\n"},
+      {{"0", "0", "10"},          "不正な浮動小数点数演算命令.\n"},
+      {{"1E13", "96", "10"},      "不正な浮動小数点数演算命令.\n"},
+      {{"11794", "96", "1E-320"}, "浮動小数点数のオーバーフロー.\n"},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"--"};
+    args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+    const PlanRun run = Plan(args);
+    EXPECT_EQ(run.status, kExitStopped) << ::testing::PrintToString(row.inputs);
+    EXPECT_EQ(run.err, row.message) << ::testing::PrintToString(row.inputs);
+  }
+}
+
+TEST(Planner, AnErrorPartwayComesAfterTheRowsFoundBeforeIt) {
+  // Exact at R 8191; N leaves the signed 64-bit range at R 8395.
+  const PlanRun run = Plan({"--format", "json", "9000000000000", "1", "0.008191"});
+  EXPECT_EQ(run.status, kExitStopped);
+  EXPECT_EQ(run.err, "不正な浮動小数点数演算命令.\n");
+  const nlohmann::json rows = nlohmann::json::parse(run.out);  // still closed
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["r"].get<long long>(), 8191);
+}
+
+TEST(Planner, UsageErrorsExitWithStatusTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"11794", "96"},
+      {"--from", "0", "1", "1", "1"},
+      {"--to", "2147483648", "1", "1", "1"},
+      {"--from", "5", "--to", "4", "1", "1", "1"},
+      {"--format", "xml", "1", "1", "1"},
+      {"--first", "0", "1", "1", "1"},
+      {"--decimal-separator", "ab", "1", "1", "1"},
+      {"--pd-min", "low", "1", "1", "1"},
+      {"--verbose", "1", "1", "1"},
+  };
+  for (const std::vector<std::string>& args : bad) {
+    const PlanRun run = Plan(args);
+    EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(args);
+    EXPECT_FALSE(run.err.empty()) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.out, "") << ::testing::PrintToString(args);
+  }
+}
+
+TEST(Planner, HelpShowsUsageWithAnExample) {
+  const PlanRun run = Plan({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Usage: quorvix-plan [OPTIONS] LOCAL MULTIPLIER STD"), std::string::npos);
+  EXPECT_NE(run.out.find("quorvix-plan 11794 96 10"), std::string::npos);
+}
+
+TEST(Planner, TableFollowsTheLocaleSeparator) {
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const PlanRun comma = Plan({"--first", "1", "11794,5", "96", "10"});
+  setenv("LC_ALL", "C", 1);
+  ASSERT_EQ(comma.status, kExitRan) << comma.err;
+  EXPECT_EQ(Columns(Lines(comma.out)[1])[0], "122,859375");
+
+  const PlanRun point = Plan({"--first", "1", "11794,5", "96", "10"});
+  EXPECT_EQ(point.status, kExitStopped);
+  EXPECT_EQ(point.err, "'11794,5' は浮動小数点数ではありません.\n");
+}
+
+}  // namespace
+}  // namespace quorvix::plan
