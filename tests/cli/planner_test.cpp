@@ -227,6 +227,7 @@ TEST(Planner, HelpShowsUsageWithAnExample) {
 }
 
 TEST(Planner, TableFollowsTheLocaleSeparator) {
+  setenv("LOCPATH", QUORVIX_TEST_LOCALES, 1);
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   const PlanRun comma = Plan({"--first", "1", "11794,5", "96", "10"});
   setenv("LC_ALL", "C", 1);

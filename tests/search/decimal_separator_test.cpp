@@ -7,9 +7,10 @@
 namespace quorvix {
 namespace {
 
-// The tests run with LOCPATH pointing at a de_DE.UTF-8 locale built for them.
+// A de_DE.UTF-8 locale built for the tests stands in for the user's.
 class LocaleEnvironment : public ::testing::Test {
  protected:
+  void SetUp() override { setenv("LOCPATH", QUORVIX_TEST_LOCALES, 1); }
   void TearDown() override {
     setenv("LC_ALL", "C", 1);
     unsetenv("LC_NUMERIC");

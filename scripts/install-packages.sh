@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, if any is
+# missing: with apt-get when run as root, otherwise it prints the command
+# to run and stops.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build
+  # core and command line
+  libcli11-dev
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  locales  # locale sources for the decimal-separator tests
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing Debian packages: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Some Debian packages are missing. Install them with:"
+  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
+  exit 1
+fi

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-packages.sh
+
+# CI treats compiler warnings as errors.
+preset=default
+if [ "${CI:-}" = true ]; then preset=ci; fi
+cmake --workflow --preset "$preset"
