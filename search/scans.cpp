@@ -39,55 +39,51 @@ std::string RatioNotFoundMessage(std::int64_t limit) {
 
 void ResetCursor() { CurrentR = 0; }
 
+// The loops return the candidate they stop at, built in place: copying a
+// result every R would cost more than evaluating it.
 void ForwardScan(ScanControls& controls) {
-  bool found = false;
   std::int64_t r = CurrentR;
   controls.SetCaption(Caption::Label13, kBlank);
   const SearchInputs inputs = ReadInputs(controls);
-  CandidateResult candidate;
-  while (true) {
-    ++r;
-    candidate = EvaluateCandidate(inputs, r);
-    StoreCursor(r);
-    if (candidate.Matched) {
-      found = true;
-      break;
+  const CandidateResult last = [&] {
+    while (true) {
+      ++r;
+      CandidateResult candidate = EvaluateCandidate(inputs, r);
+      StoreCursor(r);
+      if (candidate.Matched) return candidate;
+      if (r >= SearchLimit) {
+        controls.SetCaption(Caption::Label13, RatioNotFoundMessage(SearchLimit));
+        return candidate;
+      }
     }
-    if (r >= SearchLimit) {
-      controls.SetCaption(Caption::Label13, RatioNotFoundMessage(SearchLimit));
-      break;
-    }
-  }
-  if (found) controls.SetCaption(Caption::Button1, "next");
-  ShowCandidate(controls, candidate);
+  }();
+  if (last.Matched) controls.SetCaption(Caption::Button1, "next");
+  ShowCandidate(controls, last);
   controls.SetButton3Enabled(true);
 }
 
 void BackwardScan(ScanControls& controls) {
-  bool found = false;
   std::int64_t r = CurrentR;
   controls.SetCaption(Caption::Label13, kBlank);
   const SearchInputs inputs = ReadInputs(controls);
-  CandidateResult candidate;
-  while (true) {
-    --r;
-    if (r == 0) {
-      controls.SetButton3Enabled(false);
-      r = 1;
+  const CandidateResult last = [&] {
+    while (true) {
+      --r;
+      if (r == 0) {
+        controls.SetButton3Enabled(false);
+        r = 1;
+      }
+      CandidateResult candidate = EvaluateCandidate(inputs, r);
+      StoreCursor(r);
+      if (candidate.Matched) return candidate;
+      if (r == 1) {
+        controls.SetCaption(Caption::Label13, "Ratio was not found");
+        return candidate;
+      }
     }
-    candidate = EvaluateCandidate(inputs, r);
-    StoreCursor(r);
-    if (candidate.Matched) {
-      found = true;
-      break;
-    }
-    if (r == 1) {
-      controls.SetCaption(Caption::Label13, "Ratio was not found");
-      break;
-    }
-  }
-  if (found) controls.SetCaption(Caption::Button1, "next");
-  ShowCandidate(controls, candidate);
+  }();
+  if (last.Matched) controls.SetCaption(Caption::Button1, "next");
+  ShowCandidate(controls, last);
 }
 
 void CaptionInit(ScanControls& controls) {
