@@ -2,4 +2,6 @@
 
 #include "planner.h"
 
-int main(int argc, char** argv) { return quorvix::plan::RunPlanner(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return quorvix::plan::RunPlanner(argc, argv, std::cout, std::cerr);
+}

@@ -24,8 +24,8 @@ constexpr const char* kFooter =
 
 }  // namespace
 
-std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv, std::ostream& out,
-                                                std::ostream& err) {
+std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv,
+                                                std::ostream& out, std::ostream& err) {
   PlanOptions options;
   std::string separator;
 
@@ -45,8 +45,7 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   app.add_option("--pd-max", options.pd_max_khz, "list only phase detector <= this, kHz");
   app.add_option("--n-min", options.n_min, "list only N >= this");
   app.add_option("--n-max", options.n_max, "list only N <= this");
-  app.add_option("--first", options.first, "stop after K listed rows")
-      ->check(CLI::PositiveNumber);
+  app.add_option("--first", options.first, "stop after K listed rows")->check(CLI::PositiveNumber);
   const std::map<std::string, OutputFormat> formats = {
       {"table", OutputFormat::Table}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
   std::string format_name = "table";

@@ -32,7 +32,7 @@ inline constexpr int kExitUsage = 2;
 // The options, or the exit status when parsing ended the program: 0 after
 // --help (usage written to out), kExitUsage after a usage error (written to
 // err).
-std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv, std::ostream& out,
-                                                std::ostream& err);
+std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv,
+                                                std::ostream& out, std::ostream& err);
 
 }  // namespace quorvix::plan

@@ -24,8 +24,8 @@ std::string SummaryLine(const PlanSummary& summary) {
                      (summary.exact_ratios == 1 ? " exact ratio" : " exact ratios") + " for R " +
                      IntToStr(summary.from) + " to " + IntToStr(summary.last_r);
   if (summary.listed != summary.exact_ratios) line += " (" + IntToStr(summary.listed) + " listed)";
-  line += "; the smallest, R " + IntToStr(summary.smallest->R) + ", has N/R = " +
-          ReducedRatio(summary.smallest->NRounded, summary.smallest->R);
+  line += "; the smallest, R " + IntToStr(summary.smallest->R) +
+          ", has N/R = " + ReducedRatio(summary.smallest->NRounded, summary.smallest->R);
   if (summary.last_r < summary.to) line += "; stopped after the first rows asked for";
   return line;
 }

@@ -15,10 +15,10 @@ namespace quorvix {
 struct CandidateResult {
   std::int64_t R = 0;
   double VcoMHz = 0;
-  double PdMHz = 0;       // phase-detector reference
-  double NValue = 0;      // N before rounding
+  double PdMHz = 0;   // phase-detector reference
+  double NValue = 0;  // N before rounding
   std::int64_t NRounded = 0;
-  bool Matched = false;   // StdHz * N * Multiplier == LocalHz * R exactly
+  bool Matched = false;  // StdHz * N * Multiplier == LocalHz * R exactly
 };
 
 // Each quotient is formed at extended precision and stored as binary64:
@@ -53,7 +53,8 @@ inline double DivideByWhole(double dividend, std::int64_t divisor) {
 inline double Divide(double dividend, double divisor) {
   CheckDivisor(dividend, divisor);
   const double quotient = static_cast<double>(dividend / static_cast<Extended>(divisor));
-  if (std::isinf(quotient)) [[unlikely]] RaiseFloatingPointError<EOverflow>();
+  if (std::isinf(quotient)) [[unlikely]]
+    RaiseFloatingPointError<EOverflow>();
   return quotient;
 }
 
@@ -83,7 +84,8 @@ inline CandidateResult EvaluateCandidate(const SearchInputs& inputs, std::int64_
   result.PdMHz = DivideByWhole(inputs.StdMHz, r);
   result.NValue = Divide(result.VcoMHz, result.PdMHz);
   const auto n = RoundToInt64(result.NValue);
-  if (!n) [[unlikely]] RaiseFloatingPointError<EInvalidOp>();
+  if (!n) [[unlikely]]
+    RaiseFloatingPointError<EInvalidOp>();
   result.NRounded = *n;
   result.Matched = ExactIdentityHolds(inputs, result.NRounded, r);
   return result;

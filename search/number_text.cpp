@@ -9,7 +9,7 @@ namespace quorvix {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-constexpr std::uint64_t kEighteenDigitsLow = 100'000'000'000'000'000ULL;   // 10^17
+constexpr std::uint64_t kEighteenDigitsLow = 100'000'000'000'000'000ULL;     // 10^17
 constexpr std::uint64_t kEighteenDigitsHigh = 1'000'000'000'000'000'000ULL;  // 10^18
 
 struct DecimalDigits {

@@ -90,7 +90,8 @@ void CaptionInit(ScanControls& controls) {
   CurrentR = 0;
   controls.SetCaption(Caption::Label13, kBlank);
   controls.SetCaption(Caption::Button1, "search");
-  for (const Caption display : {Caption::Label10, Caption::Label9, Caption::Label11, Caption::Label12}) {
+  for (const Caption display :
+       {Caption::Label10, Caption::Label9, Caption::Label11, Caption::Label12}) {
     controls.SetCaption(display, kBlank);
   }
   controls.SetButton3Enabled(false);

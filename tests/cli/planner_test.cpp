@@ -70,7 +70,8 @@ TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
     EXPECT_EQ(Columns(lines[i])[3], std::to_string(480 * i)) << "row " << i;
     EXPECT_EQ(lines[i].size(), lines[0].size()) << "columns stay aligned";
   }
-  EXPECT_EQ(lines.back(), "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480");
+  EXPECT_EQ(lines.back(),
+            "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480");
 }
 
 TEST(Planner, CsvParsesAndUsesAPointWhateverTheSeparator) {

@@ -48,8 +48,8 @@ TEST_F(LocaleEnvironment, FollowsTheUsersNumericLocale) {
   for (const Row& row : rows) {
     Use(row.lc_all, row.lc_numeric, row.lang);
     EXPECT_EQ(LocaleDecimalSeparator(), row.separator)
-        << (row.lc_all ? row.lc_all : "-") << " " << (row.lc_numeric ? row.lc_numeric : "-")
-        << " " << (row.lang ? row.lang : "-");
+        << (row.lc_all ? row.lc_all : "-") << " " << (row.lc_numeric ? row.lc_numeric : "-") << " "
+        << (row.lang ? row.lang : "-");
   }
 }
 

@@ -31,8 +31,8 @@ class FakeWindow final : public ScanControls {
  private:
   std::map<InputBox, std::string> edits_;
   std::map<Caption, std::string> captions_ = {
-      {Caption::Label9, " "},   {Caption::Label10, " "}, {Caption::Label11, " "},
-      {Caption::Label12, " "},  {Caption::Label13, "   "}, {Caption::Button1, "search"}};
+      {Caption::Label9, " "},  {Caption::Label10, " "},   {Caption::Label11, " "},
+      {Caption::Label12, " "}, {Caption::Label13, "   "}, {Caption::Button1, "search"}};
   bool button3_enabled_ = false;
 };
 

@@ -47,8 +47,7 @@ const InputsCase kInputsCases[] = {
 TEST(ReadSearchInputs, ReadsHertzMegahertzAndMultiplier) {
   for (const InputsCase& row : kInputsCases) {
     const SearchInputs inputs = ReadSearchInputs(row.local, row.multiplier, row.std_mhz);
-    const std::string where =
-        std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz;
+    const std::string where = std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz;
     EXPECT_EQ(inputs.LocalHz, row.local_hz) << where;
     EXPECT_EQ(inputs.Multiplier, row.multiplier_value) << where;
     EXPECT_EQ(inputs.StdHz, row.std_hz) << where;
@@ -95,8 +94,7 @@ const FailureCase kFailureCases[] = {
 
 TEST(ReadSearchInputs, StopsAtTheFirstFailure) {
   for (const FailureCase& row : kFailureCases) {
-    const std::string where =
-        std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz;
+    const std::string where = std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz;
     try {
       ReadSearchInputs(row.local, row.multiplier, row.std_mhz);
       ADD_FAILURE() << "no error for " << where;
