@@ -9,9 +9,12 @@ packages=(
   g++ cmake ninja-build
   # core and command line
   libcli11-dev
+  # the window: Qt 6 Widgets and the stand-ins for the designed fonts
+  qt6-base-dev fonts-ipafont-gothic
   # tests and benchmarks
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   locales  # locale sources for the decimal-separator tests
+  xvfb xauth libxtst-dev  # window tests with real X11 key events
 )
 
 missing=()

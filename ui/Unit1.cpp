@@ -1,0 +1,129 @@
+#include "Unit1.h"
+
+#include <QEvent>
+
+#include "application/fonts.h"
+#include "application/handler_boundary.h"
+#include "search/decimal_separator.h"
+#include "search/scans.h"
+#include "ui_Unit1.h"
+
+namespace quorvix::ui {
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::TForm1>()) {
+  design_->setupUi(this);
+  ApplyFontSubstitutes(this);
+  Label1 = design_->Label1;
+  Edit1 = design_->Edit1;
+  Label3 = design_->Label3;
+  Edit2 = design_->Edit2;
+  Label4 = design_->Label4;
+  Label5 = design_->Label5;
+  Edit5 = design_->Edit5;
+  Label6 = design_->Label6;
+  Label7 = design_->Label7;
+  Label8 = design_->Label8;
+  Label9 = design_->Label9;
+  Button1 = design_->Button1;
+  Label10 = design_->Label10;
+  Label11 = design_->Label11;
+  Label12 = design_->Label12;
+  Label13 = design_->Label13;
+  Button2 = design_->Button2;
+  Label2 = design_->Label2;
+  BitBtn1 = design_->BitBtn1;
+  Button3 = design_->Button3;
+
+  // Fixed size, minimisable, no maximise box; placed where it was designed.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+  move(geometry().topLeft());
+  UpdateScrollRange();
+
+  // Edit5's text is already in place, so binding now reports no change.
+  Bind(Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
+  Bind(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
+  Bind(Button3, &QAbstractButton::clicked, this, &TForm1::Button3Click);
+  Bind(Edit1, &TEdit::KeyUp, this, &TForm1::Edit1KeyUp);
+  Bind(Edit2, &TEdit::KeyUp, this, &TForm1::Edit2KeyUp);
+  Bind(Edit5, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
+
+  Edit1->setFocus();
+  Edit1->selectAll();
+  RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click() { ForwardScan(*this); }
+
+void TForm1::FormCreate() { ResetCursor(); }
+
+void TForm1::Button2Click() { CaptionInit(); }
+
+void TForm1::Edit1KeyUp() { CaptionInit(); }
+
+void TForm1::Edit2KeyUp() { CaptionInit(); }
+
+void TForm1::Edit5Change() { CaptionInit(); }
+
+void TForm1::Button3Click() { BackwardScan(*this); }
+
+void TForm1::CaptionInit() { quorvix::CaptionInit(*this); }
+
+// The system announced new regional settings: the next conversion and the
+// next display use the new separator.
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+  QWidget::changeEvent(event);
+}
+
+std::string TForm1::Text(InputBox box) const {
+  switch (box) {
+    case InputBox::Edit1:
+      return Edit1->text().toStdString();
+    case InputBox::Edit2:
+      return Edit2->text().toStdString();
+    case InputBox::Edit5:
+      break;
+  }
+  return Edit5->text().toStdString();
+}
+
+void TForm1::SetCaption(Caption caption, std::string_view text) {
+  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  switch (caption) {
+    case Caption::Label9:
+      Label9->setText(qtext);
+      break;
+    case Caption::Label10:
+      Label10->setText(qtext);
+      break;
+    case Caption::Label11:
+      Label11->setText(qtext);
+      break;
+    case Caption::Label12:
+      Label12->setText(qtext);
+      break;
+    case Caption::Label13:
+      Label13->setText(qtext);
+      break;
+    case Caption::Button1:
+      Button1->setText(qtext);
+      break;
+  }
+  UpdateScrollRange();
+}
+
+void TForm1::SetButton3Enabled(bool enabled) { Button3->setEnabled(enabled); }
+
+void TForm1::UpdateScrollRange() {
+  QWidget* client = design_->ClientWidget;
+  client->resize(rect().united(client->childrenRect()).size());
+}
+
+}  // namespace quorvix::ui

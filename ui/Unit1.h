@@ -1,0 +1,81 @@
+// The tool's one window: three inputs, four displays, a status line, four
+// buttons, and the handlers that run the scans and the reset on them.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "controls/t_bit_btn.h"
+#include "controls/t_button.h"
+#include "controls/t_edit.h"
+#include "controls/t_label.h"
+#include "search/scan_controls.h"
+
+namespace Ui {
+class TForm1;
+}
+
+namespace quorvix::ui {
+
+class TForm1 : public QWidget, private ScanControls {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its design, binds the handlers, then runs
+  // FormCreate. Creating it resets nothing.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The controls, as designed; the form owns them.
+  TLabel* Label1;
+  TEdit* Edit1;
+  TLabel* Label3;
+  TEdit* Edit2;
+  TLabel* Label4;
+  TLabel* Label5;
+  TEdit* Edit5;
+  TLabel* Label6;
+  TLabel* Label7;
+  TLabel* Label8;
+  TLabel* Label9;
+  TButton* Button1;
+  TLabel* Label10;
+  TLabel* Label11;
+  TLabel* Label12;
+  TLabel* Label13;
+  TButton* Button2;
+  TLabel* Label2;
+  TBitBtn* BitBtn1;
+  TButton* Button3;
+
+ public slots:
+  void Button1Click();
+  void FormCreate();
+  void Button2Click();
+  void Edit1KeyUp();
+  void Edit2KeyUp();
+  void Edit5Change();
+  void Button3Click();
+  void CaptionInit();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // What the scans read and write.
+  std::string Text(InputBox box) const override;
+  void SetCaption(Caption caption, std::string_view text) override;
+  void SetButton3Enabled(bool enabled) override;
+
+  // Lets the client area scroll while a control reaches past it.
+  void UpdateScrollRange();
+
+  std::unique_ptr<Ui::TForm1> design_;
+};
+
+// The main form, created by the application.
+extern TForm1* Form1;
+
+}  // namespace quorvix::ui

@@ -1,0 +1,29 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "application/fonts.h"
+#include "application/pictures.h"
+#include "search/decimal_separator.h"
+#include "search/errors.h"
+
+namespace quorvix::ui {
+
+void InitializeApplication(QApplication& application) {
+  ReadDecimalSeparator();
+  // Not the display name: Qt would append that to every window caption.
+  QApplication::setApplicationName(kApplicationTitle);
+  application.setWindowIcon(ApplicationIcon());
+  InstallApplicationFont();
+}
+
+void ShowException(const std::exception& error) {
+  QMessageBox box(QMessageBox::Critical, kApplicationTitle,
+                  QString::fromStdString(MessageForDisplay(error.what())), QMessageBox::Ok);
+  box.setObjectName("ErrorBox");
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace quorvix::ui

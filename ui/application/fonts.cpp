@@ -1,0 +1,48 @@
+#include "fonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QWidget>
+
+namespace quorvix::ui {
+namespace {
+
+struct FontSubstitute {
+  const char16_t* designed_family;
+  const char* family;
+  int pixel_size;
+};
+
+const FontSubstitute kSubstitutes[] = {
+    {u"ＭＳ Ｐゴシック", "IPAPGothic", 11},
+    {u"@FixedSys", "IPAGothic", 16},
+};
+
+void Substitute(QWidget* widget) {
+  // Only fonts set on the widget itself: the others follow their parent.
+  if (!widget->testAttribute(Qt::WA_SetFont)) return;
+  QFont font = widget->font();
+  for (const FontSubstitute& substitute : kSubstitutes) {
+    if (font.family() == QString::fromUtf16(substitute.designed_family)) {
+      font.setFamily(QString::fromLatin1(substitute.family));
+      font.setPixelSize(substitute.pixel_size);
+      widget->setFont(font);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ApplyFontSubstitutes(QWidget* root) {
+  Substitute(root);
+  for (QWidget* child : root->findChildren<QWidget*>()) Substitute(child);
+}
+
+void InstallApplicationFont() {
+  QFont font(QString::fromLatin1(kSubstitutes[0].family));
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+}
+
+}  // namespace quorvix::ui
