@@ -35,6 +35,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::
   Label2 = design_->Label2;
   BitBtn1 = design_->BitBtn1;
   Button3 = design_->Button3;
+  // uic drops captions made of blanks only; these are the designed ones.
+  for (TLabel* display : {Label9, Label10, Label11, Label12}) display->setText(" ");
+  Label13->setText("   ");
 
   // Fixed size, minimisable, no maximise box; placed where it was designed.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,0 +1,74 @@
+// Real key events through an X server (Xvfb): the release of a Tab reaches
+// the box the press moved the focus into, and only Edit1/Edit2 reset on it.
+#include <QtTest>
+
+#include "application/application.h"
+#include "search/scans.h"
+#include "window_fixture.h"
+#include "x11_keyboard.h"
+
+using quorvix::CurrentR;
+using namespace quorvix::ui;
+using namespace quorvix::ui::testing;
+
+class RealKeyboardTest : public QObject {
+  Q_OBJECT
+
+ private:
+  X11Keyboard keyboard_;
+  std::unique_ptr<TForm1> form_;
+
+ private slots:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY(keyboard_.Usable());
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitializeApplication(*qApp);
+  }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // No window manager runs under Xvfb: give the window the input focus.
+    keyboard_.FocusWindow(form_->winId());
+    QTRY_VERIFY(form_->isActiveWindow());
+  }
+
+  void cleanup() { form_.reset(); }
+
+  void tabIntoEdit2ResetsTabOntoButton1DoesNot_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("resets");
+    QTest::newRow("Edit1 -> Edit2") << "Edit1" << "Edit2" << true;
+    QTest::newRow("Edit5 -> Button1") << "Edit5" << "Button1" << false;
+  }
+
+  void tabIntoEdit2ResetsTabOntoButton1DoesNot() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, resets);
+
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(CurrentR, 480);
+    form_->findChild<QWidget*>(from)->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), from);
+
+    keyboard_.PressTab();
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+    QTest::qWait(100);  // the release follows the press
+    if (resets) {
+      QTRY_COMPARE(CurrentR, 0);
+      QCOMPARE(form_->Button1->text(), QString("search"));
+      QCOMPARE(form_->Label12->text(), QString("  "));
+    } else {
+      QCOMPARE(CurrentR, 480);
+      QCOMPARE(form_->Button1->text(), QString("next"));
+      QCOMPARE(form_->Label12->text(), QString("480"));
+    }
+  }
+};
+
+QTEST_MAIN(RealKeyboardTest)
+#include "tst_real_keyboard.moc"
