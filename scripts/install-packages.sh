@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is
-# missing: with apt-get when run as root, otherwise it prints the command
-# to run and stops.
+# Installs the Debian packages the build and the tests need, and any named
+# on the command line, if one is missing: with apt-get when run as root,
+# otherwise it prints the command to run and stops.
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   locales  # locale sources for the decimal-separator tests
   xvfb xauth libxtst-dev  # window tests with real X11 key events
+  "$@"
 )
 
 missing=()
