@@ -38,6 +38,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::
   // uic drops captions made of blanks only; these are the designed ones.
   for (TLabel* display : {Label9, Label10, Label11, Label12}) display->setText(" ");
   Label13->setText("   ");
+  for (TLabel* label : findChildren<TLabel*>()) label->Loaded();
 
   // Fixed size, minimisable, no maximise box; placed where it was designed.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -40,6 +40,13 @@ void ApplyFontSubstitutes(QWidget* root) {
 }
 
 void InstallApplicationFont() {
+  // Anything that still names a designed font gets its stand-in's family:
+  // looking for a family the machine lacks costs a search through every
+  // installed font.
+  for (const FontSubstitute& substitute : kSubstitutes) {
+    QFont::insertSubstitution(QString::fromUtf16(substitute.designed_family),
+                              QString::fromLatin1(substitute.family));
+  }
   QFont font(QString::fromLatin1(kSubstitutes[0].family));
   font.setPixelSize(12);
   QApplication::setFont(font);

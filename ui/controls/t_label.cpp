@@ -14,12 +14,17 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::setText(const QString& text) {
   QLabel::setText(text);
+  if (loaded_) AutoSize();
+}
+
+void TLabel::Loaded() {
+  loaded_ = true;
   AutoSize();
 }
 
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) AutoSize();
+  if (event->type() == QEvent::FontChange && loaded_) AutoSize();
 }
 
 void TLabel::AutoSize() {
