@@ -65,7 +65,7 @@ int RunPlanner(int argc, const char* const* argv, std::ostream& out, std::ostrea
   } catch (const Exception& error) {
     writer->End();
     out.flush();
-    err << MessageForDisplay(error.what()) << '\n';
+    err << MessageForDisplay(error.Message()) << '\n';
     return kExitStopped;
   }
   return kExitRan;

@@ -5,13 +5,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvix {
 
-// Common base: carries the message shown in the error box.
+// Common base: carries the message shown in the error box. Message() is
+// exact; what() stops at the first NUL byte a typed text may hold.
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(std::string message)
+      : std::runtime_error(message), message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A text that is not a number; the message quotes the text exactly.

@@ -19,8 +19,10 @@ void InitializeApplication(QApplication& application) {
 }
 
 void ShowException(const std::exception& error) {
+  const auto* ours = dynamic_cast<const Exception*>(&error);
+  const std::string message = ours != nullptr ? ours->Message() : error.what();
   QMessageBox box(QMessageBox::Critical, kApplicationTitle,
-                  QString::fromStdString(MessageForDisplay(error.what())), QMessageBox::Ok);
+                  QString::fromStdString(MessageForDisplay(message)), QMessageBox::Ok);
   box.setObjectName("ErrorBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
