@@ -9,3 +9,9 @@ scripts/install-packages.sh
 preset=default
 if [ "${CI:-}" = true ]; then preset=ci; fi
 cmake --workflow --preset "$preset"
+
+# The same suite again with AddressSanitizer and UBSan.
+cmake --workflow --preset asan
+
+# Each fuzz target for a few seconds on its seed corpus.
+cmake --workflow --preset fuzz

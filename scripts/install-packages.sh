@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build
+  clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and its sanitizers
   # core and command line
   libcli11-dev
   # the window: Qt 6 Widgets and the stand-ins for the designed fonts
