@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace quorvix::plan {
 namespace {
@@ -20,7 +22,18 @@ constexpr const char* kFooter =
     "  quorvix-plan 11794 96 10                 11794 MHz = VCO x 96, 10 MHz reference\n"
     "  quorvix-plan --format csv --first 3 11794 96 10\n"
     "  quorvix-plan -- 11794 -96 10             negative values after --\n"
+    "  quorvix-plan --nearest 5 -- 11794.0001 96 10\n"
+    "  quorvix-plan --channels los.txt 96 10    one LOCAL a line; - reads standard input\n"
     "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 usage.";
+
+// The two ways to call it, in place of the generated usage line.
+class PlanFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return "Usage: " + name + " [OPTIONS] [--] LOCAL MULTIPLIER STD\n       " + name +
+           " [OPTIONS] --channels FILE [--] MULTIPLIER STD\n";
+  }
+};
 
 }  // namespace
 
@@ -28,13 +41,15 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
                                                 std::ostream& out, std::ostream& err) {
   PlanOptions options;
   std::string separator;
+  std::vector<std::string> inputs(3);
 
   CLI::App app(kDescription, "quorvix-plan");
   app.footer(kFooter);
-  app.add_option("LOCAL", options.local_text, "wanted local output, MHz")->required();
-  app.add_option("MULTIPLIER", options.multiplier_text, "multiplication order (VCO to output)")
-      ->required();
-  app.add_option("STD", options.std_text, "reference standard, MHz")->required();
+  app.formatter(std::make_shared<PlanFormatter>());
+  // Not required one by one: with --channels the list gives LOCAL.
+  app.add_option("LOCAL", inputs[0], "wanted local output, MHz");
+  app.add_option("MULTIPLIER", inputs[1], "multiplication order (VCO to output)");
+  app.add_option("STD", inputs[2], "reference standard, MHz");
   app.add_option("--from", options.from, "first R to evaluate")
       ->capture_default_str()
       ->check(CLI::Range(std::int64_t{1}, kLargestR));
@@ -54,10 +69,26 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
       ->check(CLI::IsMember({"table", "csv", "json"}));
   app.add_option("--decimal-separator", separator,
                  "one character, instead of the locale's, for reading and for the table");
+  app.add_option("--nearest", options.nearest,
+                 "list the K achievable outputs nearest the wanted one, exactly")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--channels", options.channels,
+                 "plan each LOCAL of FILE (one a line; - for standard input); give MULTIPLIER STD");
 
   try {
     app.parse(argc, argv);
     options.format = formats.at(format_name);
+    const std::size_t given = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
+    if (options.channels) {
+      if (given != 2) throw CLI::ValidationError("--channels", "give MULTIPLIER STD after it");
+      options.multiplier_text = inputs[0];
+      options.std_text = inputs[1];
+    } else {
+      if (given != 3) throw CLI::ValidationError("LOCAL MULTIPLIER STD", "all three are required");
+      options.local_text = inputs[0];
+      options.multiplier_text = inputs[1];
+      options.std_text = inputs[2];
+    }
     if (options.from > options.to) {
       throw CLI::ValidationError("--from", "must not be above --to");
     }

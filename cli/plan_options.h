@@ -12,7 +12,7 @@ namespace quorvix::plan {
 enum class OutputFormat { Table, Csv, Json };
 
 struct PlanOptions {
-  std::string local_text;
+  std::string local_text;  // empty with a channel list
   std::string multiplier_text;
   std::string std_text;
   std::int64_t from = 1;
@@ -24,6 +24,8 @@ struct PlanOptions {
   std::optional<std::int64_t> first;
   OutputFormat format = OutputFormat::Table;
   std::optional<char> decimal_separator;
+  std::optional<std::int64_t> nearest;  // list the K nearest outputs instead
+  std::optional<std::string> channels;  // a file of LOCAL texts, "-" for standard input
 };
 
 // Exit status for a command line that was not run.

@@ -1,33 +1,61 @@
 #include "plan_summary.h"
 
-#include <algorithm>
-#include <numeric>
-
+#include "exact/rational_text.h"
 #include "search/number_text.h"
 #include "search/scans.h"
 
 namespace quorvix::plan {
+namespace {
 
-std::string ReducedRatio(std::int64_t n, std::int64_t r) {
-  // Magnitudes as unsigned: the magnitude of INT64_MIN has no signed form.
-  const std::uint64_t n_magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : n;
-  const std::uint64_t r_magnitude = r < 0 ? 0 - static_cast<std::uint64_t>(r) : r;
-  const std::uint64_t divisor = std::max<std::uint64_t>(std::gcd(n_magnitude, r_magnitude), 1);
-  const bool negative = (n < 0) != (r < 0) && n != 0;
-  return (negative ? "-" : "") + std::to_string(n_magnitude / divisor) + "/" +
-         std::to_string(r_magnitude / divisor);
+std::string RangeText(std::int64_t from, std::int64_t to) {
+  return from == 1 ? "for R up to " + IntToStr(to)
+                   : "for R from " + IntToStr(from) + " to " + IntToStr(to);
 }
 
-std::string SummaryLine(const PlanSummary& summary) {
-  if (!summary.smallest) return RatioNotFoundMessage(summary.to);
-  std::string line = IntToStr(summary.exact_ratios) +
-                     (summary.exact_ratios == 1 ? " exact ratio" : " exact ratios") + " for R " +
-                     IntToStr(summary.from) + " to " + IntToStr(summary.last_r);
-  if (summary.listed != summary.exact_ratios) line += " (" + IntToStr(summary.listed) + " listed)";
-  line += "; the smallest, R " + IntToStr(summary.smallest->R) +
-          ", has N/R = " + ReducedRatio(summary.smallest->NRounded, summary.smallest->R);
-  if (summary.last_r < summary.to) line += "; stopped after the first rows asked for";
+}  // namespace
+
+std::string ReducedRatio(std::int64_t n, std::int64_t r) {
+  const Int128 divisor = std::max<Int128>(Gcd(n, r), 1);
+  const bool negative = (n < 0) != (r < 0) && n != 0;
+  const Int128 n_magnitude = n < 0 ? -static_cast<Int128>(n) : n;
+  const Int128 r_magnitude = r < 0 ? -static_cast<Int128>(r) : r;
+  return (negative ? "-" : "") + Int128Text(n_magnitude / divisor) + "/" +
+         Int128Text(r_magnitude / divisor);
+}
+
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing) {
+  if (!listing.smallest) return RatioNotFoundMessage(to);
+  std::string line = IntToStr(listing.exact_ratios) +
+                     (listing.exact_ratios == 1 ? " exact ratio" : " exact ratios") + " for R " +
+                     IntToStr(from) + " to " + IntToStr(listing.last_r);
+  if (listing.listed != listing.exact_ratios) line += " (" + IntToStr(listing.listed) + " listed)";
+  line += "; the smallest, R " + IntToStr(listing.smallest->R) +
+          ", has N/R = " + ReducedRatio(listing.smallest->NRounded, listing.smallest->R);
+  if (listing.stopped_early) line += "; stopped after the first rows asked for";
   return line;
+}
+
+std::string StructureLine(const ExactSolutions& solutions, std::int64_t from, std::int64_t to,
+                          bool hint_nearest) {
+  if (solutions.r0 > to) {
+    return "no exact ratio below R = " + IntToStr(to) + ": the smallest exact R is " +
+           Int128Text(solutions.r0) + (hint_nearest ? "; try --nearest" : "");
+  }
+  return "exact solutions: R = " + Int128Text(solutions.r0) +
+         "·k, N = " + Int128Text(solutions.n0) + "·k; " +
+         IntToStr(CountInRange(solutions, from, to)) + " of them " + RangeText(from, to);
+}
+
+std::optional<std::string> DisagreementLine(std::int64_t window_count, std::int64_t exact_count) {
+  if (window_count == exact_count) return std::nullopt;
+  return "note: the window's arithmetic finds " + IntToStr(window_count) +
+         " exact ratios here, the whole-hertz count is " + IntToStr(exact_count) +
+         ": N is too large for binary64 to hold exactly";
+}
+
+std::string NearestSummaryLine(std::size_t shown, std::int64_t from, std::int64_t to) {
+  return "the " + std::to_string(shown) + (shown == 1 ? " nearest output " : " nearest outputs ") +
+         RangeText(from, to);
 }
 
 }  // namespace quorvix::plan

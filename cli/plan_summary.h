@@ -1,28 +1,33 @@
-// The closing line of the table.
+// The closing lines of the table.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "search/candidate.h"
+#include "exact/exact_solutions.h"
+#include "listing.h"
 
 namespace quorvix::plan {
 
-struct PlanSummary {
-  std::int64_t from = 1;
-  std::int64_t to = 16384;
-  std::int64_t last_r = 0;        // the last R evaluated
-  std::int64_t exact_ratios = 0;  // matches evaluated, listed or filtered out
-  std::int64_t listed = 0;
-  std::optional<CandidateResult> smallest;  // the first match
-};
+// "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480",
+// with "(12 listed)" when filters hid some and a note when --first stopped
+// the run early; "Ratio was not found in R of <to> or less" when nothing
+// matched.
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing);
 
-// "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480"
-// with "(12 listed)" when filters hid some and the last R when --first
-// stopped the run early; "Ratio was not found in R of <to> or less" when
-// nothing matched.
-std::string SummaryLine(const PlanSummary& summary);
+// "exact solutions: R = 480·k, N = 5897·k; 34 of them for R up to 16384", or
+// "no exact ratio below R = 16384: the smallest exact R is 123456; try --nearest"
+// (the hint only where the nearest outputs are not already shown).
+std::string StructureLine(const ExactSolutions& solutions, std::int64_t from, std::int64_t to,
+                          bool hint_nearest);
+
+// A line when the window's arithmetic finds another number of exact ratios
+// than the whole-hertz count (N too large for binary64 to hold exactly).
+std::optional<std::string> DisagreementLine(std::int64_t window_count, std::int64_t exact_count);
+
+// "the 5 nearest outputs for R 1 to 16384"
+std::string NearestSummaryLine(std::size_t shown, std::int64_t from, std::int64_t to);
 
 // N/R in lowest terms, sign on N: ReducedRatio(11794, 960) -> "5897/480".
 std::string ReducedRatio(std::int64_t n, std::int64_t r);

@@ -8,9 +8,11 @@ namespace quorvix::plan {
 inline constexpr int kExitRan = 0;
 inline constexpr int kExitStopped = 1;  // an input or arithmetic error
 
-// Parses the command line, evaluates every R from --from to --to in rising
-// order as repeated "next" presses would, and writes each exact ratio that
-// passes the filters. Returns the exit status.
-int RunPlanner(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// Parses the command line and plans: the window-faithful listing of exact
+// ratios, or with --nearest the nearest achievable outputs, for one wanted
+// output or for each line of a channel list. Returns the exit status. A
+// progress line goes to `err` only when `err_is_terminal`.
+int RunPlanner(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               bool err_is_terminal = false);
 
 }  // namespace quorvix::plan

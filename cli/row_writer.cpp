@@ -1,64 +1,63 @@
 #include "row_writer.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
 
 #include "search/decimal_separator.h"
-#include "search/extended.h"
-#include "search/number_text.h"
 
 namespace quorvix::plan {
 namespace {
 
-// The texts the window's displays show, with the given separator.
-struct RowTexts {
-  std::string vco_mhz;
-  std::string pd_khz;
-  std::string n;
-  std::string r;
-};
-
-RowTexts TextsOf(const CandidateResult& candidate, char separator) {
-  return {FloatToStr(candidate.VcoMHz, separator),
-          FloatToStr(static_cast<Extended>(candidate.PdMHz) * 1000, separator),
-          FloatToStr(candidate.NValue, separator), IntToStr(candidate.R)};
-}
-
 class TableWriter final : public RowWriter {
  public:
   explicit TableWriter(std::ostream& out) : out_(out) {}
-  void Begin() override { Line({"VCO (MHz)", "PD (kHz)", "N", "R"}); }
-  void Row(const CandidateResult& candidate) override {
-    Line(TextsOf(candidate, DecimalSeparator));
+  void Begin(std::vector<Column> columns) override { columns_ = std::move(columns); }
+  void Section(const std::string& title) override {
+    if (sections_++ > 0) out_ << '\n';
+    if (!title.empty()) out_ << title << '\n';
+    Cells headings;
+    for (const Column& column : columns_) headings.push_back(column.heading);
+    Line(headings);
   }
-  void End() override {}
+  void Row(const Cells& cells) override {
+    Cells shown = cells;
+    for (std::string& cell : shown) {
+      if (cell.empty()) cell.assign(1, '-');
+      std::replace(cell.begin(), cell.end(), '.', DecimalSeparator);
+    }
+    Line(shown);
+  }
   void Summary(const std::string& line) override { out_ << line << '\n'; }
+  void End() override {}
 
  private:
-  // Widths fit the longest number text ("-1.23456789012346E-100") and the
-  // largest R, so rows can be written as they are found.
-  static constexpr int kNumberWidth = 22;
-  static constexpr int kRWidth = 10;
-
-  void Line(const RowTexts& texts) {
-    out_ << std::right << std::setw(kNumberWidth) << texts.vco_mhz << "  "
-         << std::setw(kNumberWidth) << texts.pd_khz << "  " << std::setw(kNumberWidth) << texts.n
-         << "  " << std::setw(kRWidth) << texts.r << '\n';
+  void Line(const Cells& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      out_ << (i == 0 ? "" : "  ") << std::right << std::setw(columns_[i].width) << cells[i];
+    }
+    out_ << '\n';
   }
 
   std::ostream& out_;
+  std::vector<Column> columns_;
+  int sections_ = 0;
 };
 
 class CsvWriter final : public RowWriter {
  public:
   explicit CsvWriter(std::ostream& out) : out_(out) {}
-  void Begin() override { out_ << "vco_mhz,pd_khz,n,r\n"; }
-  void Row(const CandidateResult& candidate) override {
-    const RowTexts texts = TextsOf(candidate, '.');
-    out_ << texts.vco_mhz << ',' << texts.pd_khz << ',' << texts.n << ',' << texts.r << '\n';
+  void Begin(std::vector<Column> columns) override {
+    for (std::size_t i = 0; i < columns.size(); ++i) out_ << (i == 0 ? "" : ",") << columns[i].key;
+    out_ << '\n';
   }
-  void End() override {}
+  void Section(const std::string&) override {}
+  void Row(const Cells& cells) override {
+    for (std::size_t i = 0; i < cells.size(); ++i) out_ << (i == 0 ? "" : ",") << cells[i];
+    out_ << '\n';
+  }
   void Summary(const std::string&) override {}
+  void End() override {}
 
  private:
   std::ostream& out_;
@@ -68,18 +67,25 @@ class CsvWriter final : public RowWriter {
 class JsonWriter final : public RowWriter {
  public:
   explicit JsonWriter(std::ostream& out) : out_(out) {}
-  void Begin() override { out_ << '['; }
-  void Row(const CandidateResult& candidate) override {
-    const RowTexts texts = TextsOf(candidate, '.');
-    out_ << (rows_++ == 0 ? "\n" : ",\n") << "  {\"vco_mhz\": " << texts.vco_mhz
-         << ", \"pd_khz\": " << texts.pd_khz << ", \"n\": " << texts.n << ", \"r\": " << texts.r
-         << '}';
+  void Begin(std::vector<Column> columns) override {
+    columns_ = std::move(columns);
+    out_ << '[';
   }
-  void End() override { out_ << (rows_ == 0 ? "]\n" : "\n]\n"); }
+  void Section(const std::string&) override {}
+  void Row(const Cells& cells) override {
+    out_ << (rows_++ == 0 ? "\n  {" : ",\n  {");
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      out_ << (i == 0 ? "\"" : ", \"") << columns_[i].key
+           << "\": " << (cells[i].empty() ? "null" : cells[i]);
+    }
+    out_ << '}';
+  }
   void Summary(const std::string&) override {}
+  void End() override { out_ << (rows_ == 0 ? "]\n" : "\n]\n"); }
 
  private:
   std::ostream& out_;
+  std::vector<Column> columns_;
   long long rows_ = 0;
 };
 

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const std::int64_t candidates[] = {1, 2, 480, 16384, 1 + r_bits[0] % 16384,
-                                     1 + r_bits[1] % 2147483647u};
+  const std::int64_t candidates[] = {
+      1, 2, 480, 16384, 1 + r_bits[0] % 16384, 1 + r_bits[1] % 2147483647u};
   for (const std::int64_t r : candidates) {
     std::feclearexcept(FE_ALL_EXCEPT);
     CandidateResult result;

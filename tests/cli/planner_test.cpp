@@ -4,61 +4,28 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "plan_options.h"
+#include "plan_run.h"
 #include "search/decimal_separator.h"
 
 namespace quorvix::plan {
 namespace {
 
-struct PlanRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-PlanRun Plan(std::vector<std::string> args) {
-  args.insert(args.begin(), "quorvix-plan");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), out, err);
-  DecimalSeparator = '.';
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Split(const std::string& line, char delimiter) {
-  std::vector<std::string> fields;
-  std::istringstream stream(line);
-  for (std::string field; std::getline(stream, field, delimiter);) fields.push_back(field);
-  return fields;
-}
-
-// Whitespace-separated fields of one table line.
-std::vector<std::string> Columns(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream stream(line);
-  for (std::string field; stream >> field;) fields.push_back(field);
-  return fields;
-}
+using testing::Columns;
+using testing::Lines;
+using testing::Plan;
+using testing::PlanRun;
+using testing::Split;
 
 TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
   const PlanRun run = Plan({"11794", "96", "10"});
   ASSERT_EQ(run.status, kExitRan) << run.err;
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 1 + 34 + 1u);
+  ASSERT_EQ(lines.size(), 1 + 34 + 2u);
   EXPECT_EQ(Columns(lines[0]), (std::vector<std::string>{"VCO", "(MHz)", "PD", "(kHz)", "N", "R"}));
   EXPECT_EQ(Columns(lines[1]),
             (std::vector<std::string>{"122.854166666667", "20.8333333333333", "5897", "480"}));
@@ -70,8 +37,8 @@ TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
     EXPECT_EQ(Columns(lines[i])[3], std::to_string(480 * i)) << "row " << i;
     EXPECT_EQ(lines[i].size(), lines[0].size()) << "columns stay aligned";
   }
-  EXPECT_EQ(lines.back(),
-            "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480");
+  EXPECT_EQ(lines[35], "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480");
+  EXPECT_EQ(lines[36], "exact solutions: R = 480·k, N = 5897·k; 34 of them for R up to 16384");
 }
 
 TEST(Planner, CsvParsesAndUsesAPointWhateverTheSeparator) {
@@ -160,7 +127,9 @@ TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
   for (const Row& row : rows) {
     const PlanRun run = Plan(row.args);
     ASSERT_EQ(run.status, kExitRan) << run.err;
-    EXPECT_EQ(Lines(run.out).back(), row.summary) << ::testing::PrintToString(row.args);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], row.summary) << ::testing::PrintToString(row.args);
   }
 }
 
@@ -223,7 +192,10 @@ TEST(Planner, UsageErrorsExitWithStatusTwo) {
 TEST(Planner, HelpShowsUsageWithAnExample) {
   const PlanRun run = Plan({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Usage: quorvix-plan [OPTIONS] LOCAL MULTIPLIER STD"), std::string::npos);
+  EXPECT_NE(run.out.find("Usage: quorvix-plan [OPTIONS] [--] LOCAL MULTIPLIER STD"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("quorvix-plan [OPTIONS] --channels FILE [--] MULTIPLIER STD"),
+            std::string::npos);
   EXPECT_NE(run.out.find("quorvix-plan 11794 96 10"), std::string::npos);
 }
 

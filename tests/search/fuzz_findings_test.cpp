@@ -36,8 +36,9 @@ TEST(FuzzFindings, ConversionErrorsQuoteTheWholeText) {
       }
       ADD_FAILURE() << row.what_broke << ": accepted";
     } catch (const EConvertError& error) {
-      const std::string expected = "'" + row.text + "'" +
-                                   (row.integer ? " は整数ではありません" : " は浮動小数点数ではありません");
+      const std::string expected =
+          "'" + row.text + "'" +
+          (row.integer ? " は整数ではありません" : " は浮動小数点数ではありません");
       EXPECT_EQ(error.Message(), expected) << row.what_broke;
     }
   }

@@ -41,8 +41,10 @@ class RealKeyboardTest : public QObject {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("resets");
-    QTest::newRow("Edit1 -> Edit2") << "Edit1" << "Edit2" << true;
-    QTest::newRow("Edit5 -> Button1") << "Edit5" << "Button1" << false;
+    QTest::newRow("Edit1 -> Edit2") << "Edit1"
+                                    << "Edit2" << true;
+    QTest::newRow("Edit5 -> Button1") << "Edit5"
+                                      << "Button1" << false;
   }
 
   void tabIntoEdit2ResetsTabOntoButton1DoesNot() {

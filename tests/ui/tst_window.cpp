@@ -92,26 +92,50 @@ class WindowTest : public QObject {
     QTest::addColumn<int>("current_r");
 
     const QString not_found = "Ratio was not found in R of 16384 or less";
-    QTest::newRow("first search") << "11794" << "96" << "10" << 0 << "F"
-        << "122.854166666667|20.8333333333333|5897|480|  |next|prev on" << 480;
-    QTest::newRow("next") << "11794" << "96" << "10" << 0 << "FF"
-        << "122.854166666667|10.4166666666667|11794|960|  |next|prev on" << 960;
-    QTest::newRow("prev down to 1") << "11794" << "96" << "10" << 0 << "FB"
+    QTest::newRow("first search") << "11794"
+                                  << "96"
+                                  << "10" << 0 << "F"
+                                  << "122.854166666667|20.8333333333333|5897|480|  |next|prev on"
+                                  << 480;
+    QTest::newRow("next") << "11794"
+                          << "96"
+                          << "10" << 0 << "FF"
+                          << "122.854166666667|10.4166666666667|11794|960|  |next|prev on" << 960;
+    QTest::newRow("prev down to 1")
+        << "11794"
+        << "96"
+        << "10" << 0 << "FB"
         << "122.854166666667|10000|12.2854166666667|1|Ratio was not found|next|prev on" << 1;
-    QTest::newRow("prev at 1 disables itself") << "11794" << "96" << "10" << 0 << "FBB"
+    QTest::newRow("prev at 1 disables itself")
+        << "11794"
+        << "96"
+        << "10" << 0 << "FBB"
         << "122.854166666667|10000|12.2854166666667|1|Ratio was not found|next|prev off" << 1;
-    QTest::newRow("to the bound") << "11794" << "96" << "10" << 16320 << "F"
-        << "122.854166666667|0.6103515625|201284.266666667|16384|" + not_found + "|next|prev on"
-        << 16384;
-    QTest::newRow("one past the bound") << "11794" << "96" << "10" << 16384 << "F"
+    QTest::newRow("to the bound") << "11794"
+                                  << "96"
+                                  << "10" << 16320 << "F"
+                                  << "122.854166666667|0.6103515625|201284.266666667|16384|" +
+                                         not_found + "|next|prev on"
+                                  << 16384;
+    QTest::newRow("one past the bound")
+        << "11794"
+        << "96"
+        << "10" << 16384 << "F"
         << "122.854166666667|0.610314311870613|201296.552083333|16385|" + not_found +
                "|next|prev on"
         << 16385;
-    QTest::newRow("a match at the bound") << "1" << "1" << "16384" << 0 << "F"
-        << "1|1000|1|16384|  |next|prev on" << 16384;
-    QTest::newRow("found at 1, prev finds it again") << "960" << "96" << "10" << 0 << "FB"
-        << "10|10000|1|1|  |next|prev off" << 1;
-    QTest::newRow("no match at all") << "1" << "4194304" << "10" << 0 << "F"
+    QTest::newRow("a match at the bound") << "1"
+                                          << "1"
+                                          << "16384" << 0 << "F"
+                                          << "1|1000|1|16384|  |next|prev on" << 16384;
+    QTest::newRow("found at 1, prev finds it again") << "960"
+                                                     << "96"
+                                                     << "10" << 0 << "FB"
+                                                     << "10|10000|1|1|  |next|prev off" << 1;
+    QTest::newRow("no match at all")
+        << "1"
+        << "4194304"
+        << "10" << 0 << "F"
         << "2.38418579101563E-7|0.6103515625|0.000390625|16384|" + not_found + "|search|prev on"
         << 16384;
   }
@@ -146,17 +170,29 @@ class WindowTest : public QObject {
     // After a search, Edit1 and Edit2 change as a mouse paste changes them:
     // without a reset. A change of Edit5 always resets, so those rows start
     // from the reset window.
-    QTest::newRow("empty multiplier") << true << "11794" << "" << "10"
+    QTest::newRow("empty multiplier") << true << "11794"
+                                      << ""
+                                      << "10"
                                       << "'' は整数ではありません.";
-    QTest::newRow("bad local output") << true << "11794x" << "96" << "10"
+    QTest::newRow("bad local output") << true << "11794x"
+                                      << "96"
+                                      << "10"
                                       << "'11794x' は浮動小数点数ではありません.";
-    QTest::newRow("zero multiplier") << true << "11794" << "0" << "10"
+    QTest::newRow("zero multiplier") << true << "11794"
+                                     << "0"
+                                     << "10"
                                      << "0 による浮動小数点数除算.";
-    QTest::newRow("nothing at all") << true << "0" << "0" << "10"
+    QTest::newRow("nothing at all") << true << "0"
+                                    << "0"
+                                    << "10"
                                     << "不正な浮動小数点数演算命令.";
-    QTest::newRow("zero reference") << false << "11794" << "96" << "0"
+    QTest::newRow("zero reference") << false << "11794"
+                                    << "96"
+                                    << "0"
                                     << "0 による浮動小数点数除算.";
-    QTest::newRow("bad reference") << false << "11794" << "96" << "1 0"
+    QTest::newRow("bad reference") << false << "11794"
+                                   << "96"
+                                   << "1 0"
                                    << "'1 0' は浮動小数点数ではありません.";
   }
 
@@ -298,16 +334,16 @@ class WindowTest : public QObject {
     QTest::addColumn<bool>("backward");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("Tab, prev enabled") << true << false
-        << QStringList{"Button1", "BitBtn1", "Button3", "Edit1", "Edit2", "Edit5", "Button1",
-                       "BitBtn1", "Edit1"};
-    QTest::newRow("Tab, prev disabled") << false << false
-        << QStringList{"Edit1", "Edit2", "Edit5", "Button1", "BitBtn1", "Edit1"};
-    QTest::newRow("Shift+Tab, prev enabled") << true << true
-        << QStringList{"Edit1", "Button3", "BitBtn1", "Button1", "Edit5", "Edit2", "Edit1",
-                       "BitBtn1"};
-    QTest::newRow("Shift+Tab, prev disabled") << false << true
-        << QStringList{"Edit1", "BitBtn1", "Button1", "Edit5", "Edit2", "Edit1"};
+    QTest::newRow("Tab, prev enabled")
+        << true << false << QStringList{"Button1", "BitBtn1", "Button3", "Edit1", "Edit2",
+                                        "Edit5",   "Button1", "BitBtn1", "Edit1"};
+    QTest::newRow("Tab, prev disabled")
+        << false << false << QStringList{"Edit1", "Edit2", "Edit5", "Button1", "BitBtn1", "Edit1"};
+    QTest::newRow("Shift+Tab, prev enabled")
+        << true << true << QStringList{"Edit1", "Button3", "BitBtn1", "Button1",
+                                       "Edit5", "Edit2",   "Edit1",   "BitBtn1"};
+    QTest::newRow("Shift+Tab, prev disabled")
+        << false << true << QStringList{"Edit1", "BitBtn1", "Button1", "Edit5", "Edit2", "Edit1"};
   }
 
   void tabOrderFollowsTheDesign() {

@@ -1,9 +1,9 @@
 #include "pictures.h"
 
 #include <QImage>
-#include <cmath>
 #include <QPainter>
 #include <QPixmap>
+#include <cmath>
 
 namespace quorvix::ui {
 namespace {

@@ -5,9 +5,7 @@
 
 namespace quorvix::ui {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  setMaxLength(std::numeric_limits<int>::max());
-}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setMaxLength(std::numeric_limits<int>::max()); }
 
 void TEdit::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);

@@ -1,0 +1,31 @@
+// The window-faithful listing: every R in rising order, as repeated "next"
+// presses would evaluate it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "plan_options.h"
+#include "search/candidate.h"
+#include "search/search_inputs.h"
+
+namespace quorvix::plan {
+
+struct ListingResult {
+  std::int64_t last_r = 0;        // the last R evaluated
+  std::int64_t exact_ratios = 0;  // matches, listed or filtered out
+  std::int64_t listed = 0;
+  bool stopped_early = false;  // --first was reached
+  std::optional<CandidateResult> smallest;
+};
+
+// Evaluates R = from..to and hands each match that passes the filters to
+// `row`, stopping after --first rows. Filters only choose rows: every R is
+// evaluated, so an error (thrown) surfaces at the same R as in the window.
+// `on_r` hears each R evaluated and the matches so far.
+ListingResult ListExactRatios(const PlanOptions& options, const SearchInputs& inputs,
+                              const std::function<void(const CandidateResult&)>& row,
+                              const std::function<void(std::int64_t, std::int64_t)>& on_r);
+
+}  // namespace quorvix::plan

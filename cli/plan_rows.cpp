@@ -1,0 +1,63 @@
+#include "plan_rows.h"
+
+#include "exact/rational_text.h"
+#include "search/extended.h"
+#include "search/number_text.h"
+
+namespace quorvix::plan {
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr int kOutputDecimals = 9;  // MHz to 1 mHz
+constexpr int kErrorDecimals = 3;   // Hz to 1 mHz
+constexpr int kPpmDigits = 6;
+constexpr Int128 kHzPerMHz = 1'000'000;
+
+}  // namespace
+
+std::vector<Column> ListingColumns() {
+  // 22 characters hold the longest number text, "-1.23456789012346E-100".
+  return {{"vco_mhz", "VCO (MHz)", 22}, {"pd_khz", "PD (kHz)", 22}, {"n", "N", 22}, {"r", "R", 10}};
+}
+
+Cells ListingCells(const CandidateResult& candidate) {
+  return {FloatToStr(candidate.VcoMHz, '.'),
+          FloatToStr(static_cast<Extended>(candidate.PdMHz) * 1000, '.'),
+          FloatToStr(candidate.NValue, '.'), IntToStr(candidate.R)};
+}
+
+std::vector<Column> NearestColumns() {
+  return {{"r", "R", 10},
+          {"n", "N", 12},
+          {"pd_khz", "PD (kHz)", 18},
+          {"vco_mhz", "VCO (MHz)", 18},
+          {"output_mhz", "Output (MHz)", 20},
+          {"error_hz", "Error (Hz)", 14},
+          {"error_ppm", "Error (ppm)", 12}};
+}
+
+Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate) {
+  const Int128 r = candidate.r;
+  const Int128 std_hz = inputs.StdHz;
+  const Int128 output_times_r = std_hz * candidate.n * inputs.Multiplier;
+  const std::string error_hz = candidate.error_times_r == 0
+                                   ? "0"
+                                   : FixedDecimalText(candidate.error_times_r, r, kErrorDecimals);
+  const std::string error_ppm = inputs.LocalHz == 0
+                                    ? ""
+                                    : SignificantDecimalText(candidate.error_times_r * kHzPerMHz,
+                                                             r * inputs.LocalHz, kPpmDigits);
+  return {Int128Text(r),
+          Int128Text(candidate.n),
+          SignificantDecimalText(std_hz, 1000 * r, kSignificantDigits),
+          SignificantDecimalText(std_hz * candidate.n, r * kHzPerMHz, kSignificantDigits),
+          FixedDecimalText(output_times_r, r * kHzPerMHz, kOutputDecimals),
+          error_hz,
+          error_ppm};
+}
+
+Column LocalColumn() { return {"local_mhz", "Local (MHz)", 14}; }
+
+std::string LocalCell(const SearchInputs& inputs) { return FloatToStr(inputs.LocalMHz, '.'); }
+
+}  // namespace quorvix::plan

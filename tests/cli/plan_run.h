@@ -1,0 +1,24 @@
+// Runs quorvix-plan in-process and splits what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvix::plan::testing {
+
+struct PlanRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The arguments after the program name; `stdin_text` stands in for
+// standard input. The decimal separator is back to "." afterwards.
+PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text = "");
+
+std::vector<std::string> Lines(const std::string& text);
+std::vector<std::string> Split(const std::string& line, char delimiter);
+// Whitespace-separated fields of one table line.
+std::vector<std::string> Columns(const std::string& line);
+
+}  // namespace quorvix::plan::testing
