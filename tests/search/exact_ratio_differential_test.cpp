@@ -10,6 +10,7 @@
 #include "search/candidate.h"
 #include "search/scans.h"
 #include "search/search_inputs.h"
+#include "search/wide_int.h"
 #include "support/exact_product.h"
 
 namespace quorvix {
@@ -27,10 +28,10 @@ struct Triple {
 // integers disagree.
 int ExpectAgreementOverEveryR(const Triple& triple) {
   const SearchInputs inputs = ReadSearchInputs(triple.local, triple.multiplier, triple.std_mhz);
-  const __int128 divisor = static_cast<__int128>(inputs.StdHz) * inputs.Multiplier;
+  const Int128 divisor = static_cast<Int128>(inputs.StdHz) * inputs.Multiplier;
   int exact_ratios = 0;
   for (std::int64_t r = 1; r <= SearchLimit; ++r) {
-    const __int128 dividend = static_cast<__int128>(inputs.LocalHz) * r;
+    const Int128 dividend = static_cast<Int128>(inputs.LocalHz) * r;
     const bool whole = dividend % divisor == 0;
     const CandidateResult result = EvaluateCandidate(inputs, r);
     if (result.Matched != whole) {
