@@ -21,14 +21,17 @@
 namespace quorvix::plan {
 namespace {
 
-// One wanted output planned into `writer`. `prefix` leads every row (the
-// channel's output); `progress_label` names the plan in the progress line.
+// Plans wanted outputs into one writer, with the multiplier and reference
+// of the command line.
 class Plan {
  public:
   Plan(const PlanOptions& options, RowWriter& writer, Progress& progress)
       : options_(options), writer_(writer), progress_(progress) {}
 
-  // Throws the reading or evaluation error after the rows before it.
+  // One wanted output under `title`: its rows (led by the output itself
+  // when `with_local_column`) and summary. `progress_label` names it in the
+  // progress line. Throws the reading or evaluation error after the rows
+  // before it.
   void Run(const std::string& local_text, const std::string& title, bool with_local_column,
            const std::string& progress_label) {
     const SearchInputs inputs =
