@@ -12,6 +12,13 @@ namespace quorvix::ui {
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// uic applies only the size of a top-level form, not its designed place.
+constexpr QPoint kDesignedPosition(194, 109);
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::TForm1>()) {
   design_->setupUi(this);
   ApplyFontSubstitutes(this);
@@ -45,7 +52,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(size());
-  move(geometry().topLeft());
+  move(kDesignedPosition);
   UpdateScrollRange();
 
   // Edit5's text is already in place, so binding now reports no change.

@@ -62,6 +62,7 @@ class WindowTest : public QObject {
   void startsAsDesigned() {
     QCOMPARE(form_->windowTitle(), QString("Quorvix Ver0.14"));
     QCOMPARE(form_->size(), QSize(440, 220));
+    QCOMPARE(form_->pos(), QPoint(194, 109));
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
