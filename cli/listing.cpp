@@ -3,18 +3,6 @@
 #include "search/extended.h"
 
 namespace quorvix::plan {
-namespace {
-
-bool PassesFilters(const PlanOptions& options, const CandidateResult& candidate) {
-  const Extended pd_khz = static_cast<Extended>(candidate.PdMHz) * 1000;
-  if (options.pd_min_khz && pd_khz < *options.pd_min_khz) return false;
-  if (options.pd_max_khz && pd_khz > *options.pd_max_khz) return false;
-  if (options.n_min && candidate.NRounded < *options.n_min) return false;
-  if (options.n_max && candidate.NRounded > *options.n_max) return false;
-  return true;
-}
-
-}  // namespace
 
 ListingResult ListExactRatios(const PlanOptions& options, const SearchInputs& inputs,
                               const std::function<void(const CandidateResult&)>& row,
@@ -27,7 +15,9 @@ ListingResult ListExactRatios(const PlanOptions& options, const SearchInputs& in
     if (!candidate.Matched) continue;
     ++result.exact_ratios;
     if (!result.smallest) result.smallest = candidate;
-    if (!PassesFilters(options, candidate)) continue;
+    // The phase detector as the window shows it: the extended kHz product.
+    const Extended pd_khz = static_cast<Extended>(candidate.PdMHz) * 1000;
+    if (!options.filters.Passes(pd_khz, candidate.NRounded)) continue;
     row(candidate);
     if (++result.listed == options.first) {
       result.stopped_early = r < options.to;

@@ -56,17 +56,17 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   app.add_option("--to", options.to, "last R to evaluate (up to 2147483647)")
       ->capture_default_str()
       ->check(CLI::Range(std::int64_t{1}, kLargestR));
-  app.add_option("--pd-min", options.pd_min_khz, "list only phase detector >= this, kHz");
-  app.add_option("--pd-max", options.pd_max_khz, "list only phase detector <= this, kHz");
-  app.add_option("--n-min", options.n_min, "list only N >= this");
-  app.add_option("--n-max", options.n_max, "list only N <= this");
+  app.add_option("--pd-min", options.filters.pd_min_khz, "list only phase detector >= this, kHz");
+  app.add_option("--pd-max", options.filters.pd_max_khz, "list only phase detector <= this, kHz");
+  app.add_option("--n-min", options.filters.n_min, "list only N >= this");
+  app.add_option("--n-max", options.filters.n_max, "list only N <= this");
   app.add_option("--first", options.first, "stop after K listed rows")->check(CLI::PositiveNumber);
   const std::map<std::string, OutputFormat> formats = {
       {"table", OutputFormat::Table}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
   std::string format_name = "table";
   app.add_option("--format", format_name, "output format")
       ->capture_default_str()
-      ->check(CLI::IsMember({"table", "csv", "json"}));
+      ->check(CLI::IsMember(formats));
   app.add_option("--decimal-separator", separator,
                  "one character, instead of the locale's, for reading and for the table");
   app.add_option("--nearest", options.nearest,

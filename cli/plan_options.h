@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "row_filters.h"
+
 namespace quorvix::plan {
 
 enum class OutputFormat { Table, Csv, Json };
@@ -17,10 +19,7 @@ struct PlanOptions {
   std::string std_text;
   std::int64_t from = 1;
   std::int64_t to = 16384;
-  std::optional<double> pd_min_khz;
-  std::optional<double> pd_max_khz;
-  std::optional<std::int64_t> n_min;
-  std::optional<std::int64_t> n_max;
+  RowFilters filters;
   std::optional<std::int64_t> first;
   OutputFormat format = OutputFormat::Table;
   std::optional<char> decimal_separator;

@@ -73,13 +73,13 @@ class Plan {
 
   void RunNearest(const SearchInputs& inputs, const Cells& prefix, const std::string& label) {
     CheckPlannable(inputs);
-    const NearestFilters filters{options_.pd_min_khz, options_.pd_max_khz, options_.n_min,
-                                 options_.n_max};
-    const std::vector<NearestCandidate> nearest = NearestCandidates(
-        inputs, options_.from, options_.to, *options_.nearest, filters, [&](std::int64_t r) {
-          progress_.Update(
-              [&] { return label + "R " + IntToStr(r) + " of " + IntToStr(options_.to); });
-        });
+    const std::vector<NearestCandidate> nearest =
+        NearestCandidates(inputs, options_.from, options_.to, *options_.nearest, options_.filters,
+                          [&](std::int64_t r) {
+                            progress_.Update([&] {
+                              return label + "R " + IntToStr(r) + " of " + IntToStr(options_.to);
+                            });
+                          });
     for (const NearestCandidate& candidate : nearest) {
       writer_.Row(Join(prefix, NearestCells(inputs, candidate)));
     }

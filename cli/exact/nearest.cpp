@@ -25,16 +25,10 @@ Int128 FloorDivide(Int128 num, Int128 den) {
   return quotient;
 }
 
-bool PassesFilters(const SearchInputs& inputs, const NearestFilters& filters, std::int64_t r,
+bool PassesFilters(const SearchInputs& inputs, const RowFilters& filters, std::int64_t r,
                    Int128 n) {
-  if (filters.pd_min_khz || filters.pd_max_khz) {
-    const long double pd_khz = PhaseDetectorKhz(inputs, r);
-    if (filters.pd_min_khz && pd_khz < *filters.pd_min_khz) return false;
-    if (filters.pd_max_khz && pd_khz > *filters.pd_max_khz) return false;
-  }
-  if (filters.n_min && n < *filters.n_min) return false;
-  if (filters.n_max && n > *filters.n_max) return false;
-  return true;
+  const long double pd_khz = filters.BoundsPhaseDetector() ? PhaseDetectorKhz(inputs, r) : 0;
+  return filters.Passes(pd_khz, n);
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ long double PhaseDetectorKhz(const SearchInputs& inputs, std::int64_t r) {
 
 std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
                                                 std::int64_t to, std::int64_t count,
-                                                const NearestFilters& filters,
+                                                const RowFilters& filters,
                                                 const std::function<void(std::int64_t)>& on_r) {
   const Int128 per_n = static_cast<Int128>(inputs.StdHz) * inputs.Multiplier;
   // The K nearest so far, the farthest of them on top.

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
+#include "row_filters.h"
 #include "search/search_inputs.h"
 #include "search/wide_int.h"
 
@@ -19,20 +19,13 @@ struct NearestCandidate {
   Int128 error_times_r = 0;
 };
 
-struct NearestFilters {
-  std::optional<double> pd_min_khz;
-  std::optional<double> pd_max_khz;
-  std::optional<std::int64_t> n_min;
-  std::optional<std::int64_t> n_max;
-};
-
 // For every R in from..to the two whole N nearest the exact one (floor and
 // ceiling; N = 0 never), kept if they pass the filters; returns the
 // `count` with the smallest absolute error, ties by smaller R, then
 // smaller N. `on_r` hears each R as it is reached. After CheckPlannable.
 std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
                                                 std::int64_t to, std::int64_t count,
-                                                const NearestFilters& filters,
+                                                const RowFilters& filters,
                                                 const std::function<void(std::int64_t)>& on_r);
 
 // The phase detector of R in kHz, for filtering.
