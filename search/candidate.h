@@ -33,6 +33,23 @@ struct CandidateResult {
 // the checks.
 inline CandidateResult EvaluateCandidate(const SearchInputs& inputs, std::int64_t r);
 
+// Raises what EvaluateCandidate raises at every R alike, in the same order:
+// a zero multiplier divides the output by zero (EZeroDivide, or EInvalidOp
+// for 0 / 0), and a zero reference makes every phase detector 0, which N
+// then divides by. Whoever plans without evaluating each R asks this first.
+//   (11794, 0, 10) throws EZeroDivide   (0, 0, 10) throws EInvalidOp
+//   (0.0000001, 1, 0) throws EZeroDivide
+inline void CheckEvaluable(const SearchInputs& inputs);
+
+// The phase detector of R as the evaluation forms it: StdMHz / R at
+// extended precision, stored as binary64. R >= 1.
+inline double PhaseDetectorMHz(const SearchInputs& inputs, std::int64_t r);
+
+// The phase detector in kHz as the displays show it and filters compare it:
+// the extended product of the binary64 MHz value and 1000.
+//   PhaseDetectorKhz(10.0 / 480) -> 20.8333333333333 (as FloatToStr shows it)
+inline Extended PhaseDetectorKhz(double pd_mhz) { return static_cast<Extended>(pd_mhz) * 1000; }
+
 namespace candidate_detail {
 
 // The divisions stand where a trapping unit would raise its error, checked
@@ -76,12 +93,22 @@ inline bool ExactIdentityHolds(const SearchInputs& inputs, std::int64_t n, std::
 
 }  // namespace candidate_detail
 
+inline double PhaseDetectorMHz(const SearchInputs& inputs, std::int64_t r) {
+  return candidate_detail::DivideByWhole(inputs.StdMHz, r);
+}
+
+inline void CheckEvaluable(const SearchInputs& inputs) {
+  using namespace candidate_detail;
+  const double vco_mhz = DivideByWhole(inputs.LocalMHz, inputs.Multiplier);
+  if (inputs.StdMHz == 0) CheckDivisor(vco_mhz, 0.0L);
+}
+
 inline CandidateResult EvaluateCandidate(const SearchInputs& inputs, std::int64_t r) {
   using namespace candidate_detail;
   CandidateResult result;
   result.R = r;
   result.VcoMHz = DivideByWhole(inputs.LocalMHz, inputs.Multiplier);
-  result.PdMHz = DivideByWhole(inputs.StdMHz, r);
+  result.PdMHz = PhaseDetectorMHz(inputs, r);
   result.NValue = Divide(result.VcoMHz, result.PdMHz);
   const auto n = RoundToInt64(result.NValue);
   if (!n) [[unlikely]]

@@ -3,11 +3,13 @@
 namespace quorvix {
 
 EConvertError NotAFloat(std::string_view text) {
-  return EConvertError("'" + std::string(text) + "' は浮動小数点数ではありません");
+  return EConvertError("'" + std::string(text) + "' は浮動小数点数ではありません",
+                       EConvertError::Wanted::Float);
 }
 
 EConvertError NotAnInteger(std::string_view text) {
-  return EConvertError("'" + std::string(text) + "' は整数ではありません");
+  return EConvertError("'" + std::string(text) + "' は整数ではありません",
+                       EConvertError::Wanted::Integer);
 }
 
 std::string MessageForDisplay(std::string_view message) {

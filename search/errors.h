@@ -24,7 +24,14 @@ class Exception : public std::runtime_error {
 // A text that is not a number; the message quotes the text exactly.
 class EConvertError : public Exception {
  public:
-  using Exception::Exception;
+  enum class Wanted { Float, Integer };
+  EConvertError(std::string message, Wanted wanted)
+      : Exception(std::move(message)), wanted_(wanted) {}
+  // What the text was read as, for explanations beside the message.
+  Wanted wanted() const { return wanted_; }
+
+ private:
+  Wanted wanted_;
 };
 
 class EZeroDivide : public Exception {

@@ -46,13 +46,17 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
+std::optional<std::string_view> HexadecimalDigits(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   for (const std::string_view prefix : {"$", "0x", "0X", "x", "X"}) {
-    if (text.starts_with(prefix)) {
-      return ParseHex(text.substr(prefix.size()));
-    }
+    if (text.starts_with(prefix)) return text.substr(prefix.size());
   }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+  if (const auto digits = HexadecimalDigits(text)) return ParseHex(*digits);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return ParseDecimal(text);
 }
 

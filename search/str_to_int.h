@@ -15,6 +15,10 @@ namespace quorvix {
 //   "-$60" -> nullopt   "2147483648" -> nullopt
 std::optional<std::int32_t> ParseInt(std::string_view text);
 
+// The digits after a hexadecimal prefix, when the text (after leading
+// blanks) has one: " x16" -> "16", "$" -> "", "16" -> nullopt.
+std::optional<std::string_view> HexadecimalDigits(std::string_view text);
+
 // ParseInt that throws EConvertError quoting the text on failure:
 //   StrToInt("") throws "'' は整数ではありません"
 std::int32_t StrToInt(std::string_view text);

@@ -1,4 +1,5 @@
-// Exact integer products that do not fit in 64 bits.
+// Exact integer arithmetic beyond 64 bits: the one home of the 128-bit type
+// and of the helpers built on it.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +7,52 @@
 namespace quorvix {
 
 __extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
 
 // a * b exactly, or false when the true product needs more than 128 bits.
 //   CheckedMultiply(1 << 62, 4, out) -> true, out = 2^64
 inline bool CheckedMultiply(Int128 a, Int128 b, Int128& product) {
   return !__builtin_mul_overflow(a, b, &product);
+}
+
+// |value| without overflow, even for the smallest Int128.
+inline UInt128 Magnitude(Int128 value) {
+  return value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+}
+
+// Greatest common divisor of the magnitudes; Gcd(0, 0) is 0.
+//   Gcd(11794000000, 960000000) -> 2000000   Gcd(-12, 18) -> 6
+inline Int128 Gcd(Int128 a, Int128 b) {
+  UInt128 x = Magnitude(a);
+  UInt128 y = Magnitude(b);
+  while (y != 0) {
+    const UInt128 rest = x % y;
+    x = y;
+    y = rest;
+  }
+  return static_cast<Int128>(x);
+}
+
+// Rounds toward minus infinity, whatever the signs: FloorDivide(-7, 2) -> -4.
+inline Int128 FloorDivide(Int128 num, Int128 den) {
+  Int128 quotient = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --quotient;
+  return quotient;
+}
+
+// Rounds toward plus infinity: CeilDivide(7, 2) -> 4, CeilDivide(-7, 2) -> -3.
+inline Int128 CeilDivide(Int128 num, Int128 den) { return -FloorDivide(-num, den); }
+
+// num/den in lowest terms with a positive denominator; den must not be 0.
+//   ReducedRatio(11794, 960) -> {5897, 480}   ReducedRatio(3, -6) -> {-1, 2}
+struct Ratio {
+  Int128 num = 0;
+  Int128 den = 1;
+};
+inline Ratio ReducedRatio(Int128 num, Int128 den) {
+  Int128 divisor = Gcd(num, den);
+  if (den < 0) divisor = -divisor;
+  return {num / divisor, den / divisor};
 }
 
 }  // namespace quorvix
