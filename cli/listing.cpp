@@ -1,6 +1,4 @@
-#include "listing.h"
-
-#include "search/extended.h"
+#include "cli/listing.h"
 
 namespace quorvix::plan {
 
@@ -15,9 +13,7 @@ ListingResult ListExactRatios(const PlanOptions& options, const SearchInputs& in
     if (!candidate.Matched) continue;
     ++result.exact_ratios;
     if (!result.smallest) result.smallest = candidate;
-    // The phase detector as the window shows it: the extended kHz product.
-    const Extended pd_khz = static_cast<Extended>(candidate.PdMHz) * 1000;
-    if (!options.filters.Passes(pd_khz, candidate.NRounded)) continue;
+    if (!options.filters.Passes(PhaseDetectorKhz(candidate.PdMHz), candidate.NRounded)) continue;
     row(candidate);
     if (++result.listed == options.first) {
       result.stopped_early = r < options.to;

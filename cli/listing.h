@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "plan_options.h"
+#include "cli/plan_options.h"
 #include "search/candidate.h"
 #include "search/search_inputs.h"
 

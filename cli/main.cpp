@@ -2,8 +2,9 @@
 
 #include <iostream>
 
-#include "planner.h"
+#include "cli/planner.h"
 
 int main(int argc, char** argv) {
-  return quorvix::plan::RunPlanner(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  return quorvix::plan::RunPlanner(
+      argc, argv, {std::cout, std::cerr, STDIN_FILENO, isatty(STDERR_FILENO) == 1});
 }

@@ -1,15 +1,22 @@
-#include "plan_options.h"
+#include "cli/plan_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
 
+#include "cli/exact/nearest.h"
+#include "cli/exit_status.h"
+#include "search/str_to_float.h"
+
 namespace quorvix::plan {
 namespace {
 
-constexpr std::int64_t kLargestR = 2147483647;
+constexpr std::int64_t kLargestInt64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kSmallestInt64 = std::numeric_limits<std::int64_t>::min();
 
 constexpr const char* kDescription =
     "Lists every reference divider R at which an integer-N PLL followed by a\n"
@@ -24,7 +31,10 @@ constexpr const char* kFooter =
     "  quorvix-plan -- 11794 -96 10             negative values after --\n"
     "  quorvix-plan --nearest 5 -- 11794.0001 96 10\n"
     "  quorvix-plan --channels los.txt 96 10    one LOCAL a line; - reads standard input\n"
-    "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 usage.";
+    "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 a usage error\n"
+    "or a channel list that cannot be read, 3 the plan could not be written in full\n"
+    "(a full disk, a closed output), 4 out of memory. A closed pipe (| head) ends the\n"
+    "run quietly.";
 
 // The two ways to call it, in place of the generated usage line.
 class PlanFormatter : public CLI::Formatter {
@@ -35,13 +45,54 @@ class PlanFormatter : public CLI::Formatter {
   }
 };
 
+// A whole-number option, checked here rather than by the argument library,
+// which clamps values beyond its type.
+std::int64_t WholeNumber(const std::string& option, const std::string& text, std::int64_t min,
+                         std::int64_t max) {
+  std::int64_t value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < min || value > max) {
+    std::string range = max == kLargestInt64 ? "of at least " + std::to_string(min)
+                                             : "from " + std::to_string(min) + " to " +
+                                                   std::to_string(max);
+    if (min == kSmallestInt64) range = "in the signed 64-bit range";
+    throw CLI::ValidationError(option, "'" + text + "' is not a whole number " + range);
+  }
+  return value;
+}
+
+// A phase-detector bound in kHz, read with the inputs' decimal separator.
+double FiniteNumber(const std::string& option, const std::string& text, char separator) {
+  const FloatParseResult parsed = ParseFloat(text, separator);
+  const double value = static_cast<double>(parsed.value);
+  if (!parsed.ok || !std::isfinite(value)) {
+    throw CLI::ValidationError(option, "'" + text + "' is not a finite number with the decimal separator \"" +
+                                           std::string(1, separator) + "\"");
+  }
+  return value;
+}
+
+// Only a character that cannot belong to a number's other syntax.
+char Separator(const std::string& text) {
+  const bool usable = text.size() == 1 && text[0] > ' ' && text[0] < 0x7f &&
+                      std::string_view("0123456789+-eE").find(text[0]) == std::string_view::npos;
+  if (!usable) {
+    throw CLI::ValidationError(
+        "--decimal-separator",
+        "must be one printable character other than a digit, a sign, E or e, or a blank");
+  }
+  return text[0];
+}
+
 }  // namespace
 
 std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv,
-                                                std::ostream& out, std::ostream& err) {
+                                                char locale_separator, std::ostream& out,
+                                                std::ostream& err) {
   PlanOptions options;
-  std::string separator;
   std::vector<std::string> inputs(3);
+  std::map<std::string, std::string> texts;
 
   CLI::App app(kDescription, "quorvix-plan");
   app.footer(kFooter);
@@ -50,57 +101,67 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   app.add_option("LOCAL", inputs[0], "wanted local output, MHz");
   app.add_option("MULTIPLIER", inputs[1], "multiplication order (VCO to output)");
   app.add_option("STD", inputs[2], "reference standard, MHz");
-  app.add_option("--from", options.from, "first R to evaluate")
-      ->capture_default_str()
-      ->check(CLI::Range(std::int64_t{1}, kLargestR));
-  app.add_option("--to", options.to, "last R to evaluate (up to 2147483647)")
-      ->capture_default_str()
-      ->check(CLI::Range(std::int64_t{1}, kLargestR));
-  app.add_option("--pd-min", options.filters.pd_min_khz, "list only phase detector >= this, kHz");
-  app.add_option("--pd-max", options.filters.pd_max_khz, "list only phase detector <= this, kHz");
-  app.add_option("--n-min", options.filters.n_min, "list only N >= this");
-  app.add_option("--n-max", options.filters.n_max, "list only N <= this");
-  app.add_option("--first", options.first, "stop after K listed rows")->check(CLI::PositiveNumber);
+  const auto text_option = [&](const std::string& name, const std::string& help) {
+    return app.add_option(name, texts[name], help);
+  };
+  text_option("--from", "first R to evaluate [1]");
+  text_option("--to", "last R to evaluate, up to 2147483647 [16384]");
+  text_option("--pd-min", "list only phase detector >= this, kHz");
+  text_option("--pd-max", "list only phase detector <= this, kHz");
+  text_option("--n-min", "list only N >= this");
+  text_option("--n-max", "list only N <= this");
+  text_option("--first", "stop the listing after K rows");
   const std::map<std::string, OutputFormat> formats = {
       {"table", OutputFormat::Table}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
   std::string format_name = "table";
-  app.add_option("--format", format_name, "output format")
+  app.add_option("--format", format_name, "output format: table, csv or json")
       ->capture_default_str()
       ->check(CLI::IsMember(formats));
-  app.add_option("--decimal-separator", separator,
-                 "one character, instead of the locale's, for reading and for the table");
-  app.add_option("--nearest", options.nearest,
-                 "list the K achievable outputs nearest the wanted one, exactly")
-      ->check(CLI::PositiveNumber);
+  text_option("--decimal-separator",
+              "one character, instead of the locale's, for reading numbers and for the table");
+  text_option("--nearest", "list the K achievable outputs nearest the wanted one, exactly (K up "
+                           "to 1000000)");
   app.add_option("--channels", options.channels,
                  "plan each LOCAL of FILE (one a line; - for standard input); give MULTIPLIER STD");
 
   try {
     app.parse(argc, argv);
+    const auto given = [&](const std::string& name) { return app.count(name) > 0; };
     options.format = formats.at(format_name);
-    const std::size_t given = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
+    options.decimal_separator =
+        given("--decimal-separator") ? Separator(texts["--decimal-separator"]) : locale_separator;
+    if (given("--from")) options.from = WholeNumber("--from", texts["--from"], 1, kLargestR);
+    if (given("--to")) options.to = WholeNumber("--to", texts["--to"], 1, kLargestR);
+    if (options.from > options.to) throw CLI::ValidationError("--from", "must not be above --to");
+    for (const auto& [name, bound] :
+         {std::pair{"--pd-min", &options.filters.pd_min_khz}, {"--pd-max", &options.filters.pd_max_khz}}) {
+      if (given(name)) *bound = FiniteNumber(name, texts[name], options.decimal_separator);
+    }
+    for (const auto& [name, bound] :
+         {std::pair{"--n-min", &options.filters.n_min}, {"--n-max", &options.filters.n_max}}) {
+      if (given(name)) *bound = WholeNumber(name, texts[name], kSmallestInt64, kLargestInt64);
+    }
+    if (given("--first")) options.first = WholeNumber("--first", texts["--first"], 1, kLargestInt64);
+    if (given("--nearest")) {
+      options.nearest = WholeNumber("--nearest", texts["--nearest"], 1, kMaxNearestCount);
+    }
+    if (options.first && options.nearest) {
+      throw CLI::ValidationError("--first", "limits the listing; --nearest takes its own count");
+    }
+    const std::size_t positional = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
     if (options.channels) {
-      if (given != 2) throw CLI::ValidationError("--channels", "give MULTIPLIER STD after it");
+      if (positional != 2) throw CLI::ValidationError("--channels", "give MULTIPLIER STD after it");
       options.multiplier_text = inputs[0];
       options.std_text = inputs[1];
     } else {
-      if (given != 3) throw CLI::ValidationError("LOCAL MULTIPLIER STD", "all three are required");
+      if (positional != 3) throw CLI::ValidationError("LOCAL MULTIPLIER STD", "all three are required");
       options.local_text = inputs[0];
       options.multiplier_text = inputs[1];
       options.std_text = inputs[2];
     }
-    if (options.from > options.to) {
-      throw CLI::ValidationError("--from", "must not be above --to");
-    }
-    if (app.count("--decimal-separator") > 0) {
-      if (separator.size() != 1) {
-        throw CLI::ValidationError("--decimal-separator", "must be exactly one character");
-      }
-      options.decimal_separator = separator[0];
-    }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
-    return status == 0 ? 0 : kExitUsage;
+    return status == 0 ? kExitRan : kExitUsage;
   }
   return options;
 }

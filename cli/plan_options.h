@@ -7,11 +7,12 @@
 #include <string>
 #include <variant>
 
-#include "row_filters.h"
+#include "cli/exact/row_filters.h"
+#include "cli/output_format.h"
 
 namespace quorvix::plan {
 
-enum class OutputFormat { Table, Csv, Json };
+inline constexpr std::int64_t kLargestR = 2147483647;
 
 struct PlanOptions {
   std::string local_text;  // empty with a channel list
@@ -22,18 +23,17 @@ struct PlanOptions {
   RowFilters filters;
   std::optional<std::int64_t> first;
   OutputFormat format = OutputFormat::Table;
-  std::optional<char> decimal_separator;
-  std::optional<std::int64_t> nearest;  // list the K nearest outputs instead
-  std::optional<std::string> channels;  // a file of LOCAL texts, "-" for standard input
+  char decimal_separator = '.';          // for reading the inputs and showing the table
+  std::optional<std::int64_t> nearest;   // list the K nearest outputs instead
+  std::optional<std::string> channels;   // a file of LOCAL texts, "-" for standard input
 };
-
-// Exit status for a command line that was not run.
-inline constexpr int kExitUsage = 2;
 
 // The options, or the exit status when parsing ended the program: 0 after
 // --help (usage written to out), kExitUsage after a usage error (written to
-// err).
+// err). Numbers in options are read with --decimal-separator, or else with
+// `locale_separator`.
 std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv,
-                                                std::ostream& out, std::ostream& err);
+                                                char locale_separator, std::ostream& out,
+                                                std::ostream& err);
 
 }  // namespace quorvix::plan

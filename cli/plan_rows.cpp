@@ -1,8 +1,10 @@
-#include "plan_rows.h"
+#include "cli/plan_rows.h"
 
-#include "exact/rational_text.h"
+#include "cli/error_text.h"
+#include "cli/exact/rational_text.h"
 #include "search/extended.h"
 #include "search/number_text.h"
+#include "search/str_to_int.h"
 
 namespace quorvix::plan {
 namespace {
@@ -13,6 +15,10 @@ constexpr int kErrorDecimals = 3;   // Hz to 1 mHz
 constexpr int kPpmDigits = 6;
 constexpr Int128 kHzPerMHz = 1'000'000;
 
+std::string PhaseDetectorKhzText(const SearchInputs& inputs, std::int64_t r) {
+  return FloatToStr(PhaseDetectorKhz(PhaseDetectorMHz(inputs, r)), '.');
+}
+
 }  // namespace
 
 std::vector<Column> ListingColumns() {
@@ -21,19 +27,19 @@ std::vector<Column> ListingColumns() {
 }
 
 Cells ListingCells(const CandidateResult& candidate) {
-  return {FloatToStr(candidate.VcoMHz, '.'),
-          FloatToStr(static_cast<Extended>(candidate.PdMHz) * 1000, '.'),
+  return {FloatToStr(candidate.VcoMHz, '.'), FloatToStr(PhaseDetectorKhz(candidate.PdMHz), '.'),
           FloatToStr(candidate.NValue, '.'), IntToStr(candidate.R)};
 }
 
 std::vector<Column> NearestColumns() {
-  return {{"r", "R", 10},
-          {"n", "N", 12},
+  return {{"vco_mhz", "VCO (MHz)", 18},
           {"pd_khz", "PD (kHz)", 18},
-          {"vco_mhz", "VCO (MHz)", 18},
+          {"n", "N", 12},
+          {"r", "R", 10},
           {"output_mhz", "Output (MHz)", 20},
           {"error_hz", "Error (Hz)", 14},
-          {"error_ppm", "Error (ppm)", 12}};
+          {"error_ppm", "Error (ppm)", 12},
+          {"other_r", "Other R", 10}};
 }
 
 Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate) {
@@ -47,17 +53,32 @@ Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate
                                     ? ""
                                     : SignificantDecimalText(candidate.error_times_r * kHzPerMHz,
                                                              r * inputs.LocalHz, kPpmDigits);
-  return {Int128Text(r),
+  return {SignificantDecimalText(std_hz * candidate.n, r * kHzPerMHz, kSignificantDigits),
+          PhaseDetectorKhzText(inputs, candidate.r),
           Int128Text(candidate.n),
-          SignificantDecimalText(std_hz, 1000 * r, kSignificantDigits),
-          SignificantDecimalText(std_hz * candidate.n, r * kHzPerMHz, kSignificantDigits),
+          Int128Text(r),
           FixedDecimalText(output_times_r, r * kHzPerMHz, kOutputDecimals),
           error_hz,
-          error_ppm};
+          error_ppm,
+          Int128Text(candidate.other_rs)};
 }
 
 Column LocalColumn() { return {"local_mhz", "Local (MHz)", 14}; }
 
 std::string LocalCell(const SearchInputs& inputs) { return FloatToStr(inputs.LocalMHz, '.'); }
+
+Column StatusColumn() { return {"status", "Status", 0, ColumnKind::Text}; }
+
+std::string InputsLine(const SearchInputs& inputs) {
+  return FloatToStr(inputs.LocalMHz) + " MHz = VCO × " + IntToStr(inputs.Multiplier) + " from a " +
+         FloatToStr(inputs.StdMHz) + " MHz reference";
+}
+
+std::optional<std::string> HexadecimalNote(std::string_view multiplier_text,
+                                           std::int64_t multiplier) {
+  if (!HexadecimalDigits(multiplier_text)) return std::nullopt;
+  return "multiplier \"" + Printable(multiplier_text) + "\" read as hexadecimal: " +
+         IntToStr(multiplier);
+}
 
 }  // namespace quorvix::plan

@@ -1,10 +1,12 @@
 // The columns of each kind of row and the cells of one row.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "exact/nearest.h"
-#include "row_writer.h"
+#include "cli/exact/nearest.h"
+#include "cli/row_writer.h"
 #include "search/candidate.h"
 #include "search/search_inputs.h"
 
@@ -14,15 +16,26 @@ namespace quorvix::plan {
 std::vector<Column> ListingColumns();
 Cells ListingCells(const CandidateResult& candidate);
 
-// R, N, phase detector (kHz), VCO (MHz), output (MHz), error (Hz), error
-// (ppm): exact, rounded half away from zero to 15 significant digits, to
-// 1 mHz of output, to 1 mHz of error (an exact hit is "0") and to 6
-// significant digits of ppm (none for a wanted output of 0 Hz).
+// The listing's four columns (VCO exact to 15 significant digits, the phase
+// detector as the window shows it), then output (MHz, to 1 mHz), error (Hz,
+// to 1 mHz; an exact hit is "0"), error (ppm, 6 significant digits; none
+// for a wanted output of 0 Hz) and how many further R give the same output.
 std::vector<Column> NearestColumns();
 Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate);
 
-// The wanted output leading each row of a channel list.
+// The wanted output leading each row of a channel list, and the status
+// closing it.
 Column LocalColumn();
 std::string LocalCell(const SearchInputs& inputs);
+Column StatusColumn();
+
+// The inputs as read, in the units used:
+//   "11794 MHz = VCO × 96 from a 10 MHz reference"
+std::string InputsLine(const SearchInputs& inputs);
+
+// Where the multiplier was written in hexadecimal, what it was read as:
+//   ("x16", 22) -> "multiplier \"x16\" read as hexadecimal: 22"
+std::optional<std::string> HexadecimalNote(std::string_view multiplier_text,
+                                           std::int64_t multiplier);
 
 }  // namespace quorvix::plan

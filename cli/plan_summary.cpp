@@ -1,6 +1,6 @@
-#include "plan_summary.h"
+#include "cli/plan_summary.h"
 
-#include "exact/rational_text.h"
+#include "cli/exact/rational_text.h"
 #include "search/number_text.h"
 #include "search/scans.h"
 
@@ -14,13 +14,9 @@ std::string RangeText(std::int64_t from, std::int64_t to) {
 
 }  // namespace
 
-std::string ReducedRatio(std::int64_t n, std::int64_t r) {
-  const Int128 divisor = std::max<Int128>(Gcd(n, r), 1);
-  const bool negative = (n < 0) != (r < 0) && n != 0;
-  const Int128 n_magnitude = n < 0 ? -static_cast<Int128>(n) : n;
-  const Int128 r_magnitude = r < 0 ? -static_cast<Int128>(r) : r;
-  return (negative ? "-" : "") + Int128Text(n_magnitude / divisor) + "/" +
-         Int128Text(r_magnitude / divisor);
+std::string RatioText(std::int64_t n, std::int64_t r) {
+  const Ratio ratio = ReducedRatio(n, r);
+  return Int128Text(ratio.num) + "/" + Int128Text(ratio.den);
 }
 
 std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing) {
@@ -30,7 +26,7 @@ std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const Listing
                      IntToStr(from) + " to " + IntToStr(listing.last_r);
   if (listing.listed != listing.exact_ratios) line += " (" + IntToStr(listing.listed) + " listed)";
   line += "; the smallest, R " + IntToStr(listing.smallest->R) +
-          ", has N/R = " + ReducedRatio(listing.smallest->NRounded, listing.smallest->R);
+          ", has N/R = " + RatioText(listing.smallest->NRounded, listing.smallest->R);
   if (listing.stopped_early) line += "; stopped after the first rows asked for";
   return line;
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "exact/exact_solutions.h"
-#include "listing.h"
+#include "cli/exact/exact_solutions.h"
+#include "cli/listing.h"
 
 namespace quorvix::plan {
 
@@ -29,7 +29,7 @@ std::optional<std::string> DisagreementLine(std::int64_t window_count, std::int6
 // "the 5 nearest outputs for R 1 to 16384"
 std::string NearestSummaryLine(std::size_t shown, std::int64_t from, std::int64_t to);
 
-// N/R in lowest terms, sign on N: ReducedRatio(11794, 960) -> "5897/480".
-std::string ReducedRatio(std::int64_t n, std::int64_t r);
+// N/R in lowest terms, sign on N: RatioText(11794, 960) -> "5897/480".
+std::string RatioText(std::int64_t n, std::int64_t r);
 
 }  // namespace quorvix::plan

@@ -5,14 +5,18 @@
 
 namespace quorvix::plan {
 
-inline constexpr int kExitRan = 0;
-inline constexpr int kExitStopped = 1;  // an input or arithmetic error
+// Where a run reads and writes.
+struct PlannerStreams {
+  std::ostream& out;
+  std::ostream& err;
+  int stdin_fd = 0;              // read for "--channels -"
+  bool err_is_terminal = false;  // a progress line goes to err only then
+};
 
 // Parses the command line and plans: the window-faithful listing of exact
 // ratios, or with --nearest the nearest achievable outputs, for one wanted
-// output or for each line of a channel list. Returns the exit status. A
-// progress line goes to `err` only when `err_is_terminal`.
-int RunPlanner(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-               bool err_is_terminal = false);
+// output or for each line of a channel list. Returns the exit status (see
+// cli/exit_status.h).
+int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams);
 
 }  // namespace quorvix::plan

@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "cli/progress.h"
 
 #include <ostream>
 
@@ -16,8 +16,11 @@ Progress::Progress(std::ostream& out, bool enabled, Clock clock)
   if (enabled_) start_ = last_shown_ = clock_();
 }
 
-Progress::~Progress() {
+Progress::~Progress() { Clear(); }
+
+void Progress::Clear() {
   if (shown_) out_ << "\r\033[K" << std::flush;
+  shown_ = false;
 }
 
 void Progress::Update(const std::function<std::string()>& status) {

@@ -23,6 +23,10 @@ class Progress {
   // Cheap enough to call for every R: the clock is read every so many calls.
   void Update(const std::function<std::string()>& status);
 
+  // Removes the line, so whatever is written next starts a clean line; the
+  // next Update shows it again.
+  void Clear();
+
  private:
   std::ostream& out_;
   bool enabled_;

@@ -17,12 +17,7 @@ struct ExactSolutions {
   Int128 n0 = 0;
 };
 
-// Raises what the listing raises for the same inputs at its first R: a
-// zero multiplier or reference divides by zero (EZeroDivide), or is 0 / 0
-// when the output is 0 too (EInvalidOp).
-void CheckPlannable(const SearchInputs& inputs);
-
-// After CheckPlannable.
+// StdHz and Multiplier must not be 0.
 ExactSolutions ExactSolutionsOf(const SearchInputs& inputs);
 
 // How many k put k * r0 in from..to.

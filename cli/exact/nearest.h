@@ -5,30 +5,37 @@
 #include <functional>
 #include <vector>
 
-#include "row_filters.h"
+#include "cli/exact/row_filters.h"
 #include "search/search_inputs.h"
 #include "search/wide_int.h"
 
 namespace quorvix::plan {
 
-// One (R, N): the output it gives, StdHz * N * Multiplier / R hertz, misses
-// the wanted LocalHz by error_times_r / R hertz.
+// The most outputs one run may ask for: memory follows the count asked.
+inline constexpr std::int64_t kMaxNearestCount = 1'000'000;
+
+// One achievable output at the smallest R that gives it and passes the
+// range and the filters: StdHz * N * Multiplier / R hertz, missing the
+// wanted LocalHz by error_times_r / R hertz. `other_rs` counts the further
+// R in range (multiples of the same reduced ratio) that pass the filters
+// and give the same output.
 struct NearestCandidate {
   std::int64_t r = 0;
   Int128 n = 0;
   Int128 error_times_r = 0;
+  Int128 other_rs = 0;
 };
 
-// For every R in from..to the two whole N nearest the exact one (floor and
-// ceiling; N = 0 never), kept if they pass the filters; returns the
-// `count` with the smallest absolute error, ties by smaller R, then
-// smaller N. `on_r` hears each R as it is reached. After CheckPlannable.
+// a is listed before b: smaller absolute error (compared exactly across
+// different R), then smaller R, then smaller N.
+bool Nearer(const NearestCandidate& a, const NearestCandidate& b);
+
+// The `count` distinct outputs nearest LocalHz among N / R with R in
+// from..to (N = 0 never), each at its smallest passing R, nearest first.
+// `on_r` hears each R as it is reached. StdHz and Multiplier must not be 0.
 std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
                                                 std::int64_t to, std::int64_t count,
                                                 const RowFilters& filters,
                                                 const std::function<void(std::int64_t)>& on_r);
-
-// The phase detector of R in kHz, for filtering.
-long double PhaseDetectorKhz(const SearchInputs& inputs, std::int64_t r);
 
 }  // namespace quorvix::plan

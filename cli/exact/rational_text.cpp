@@ -1,17 +1,11 @@
-#include "rational_text.h"
+#include "cli/exact/rational_text.h"
 
 #include <algorithm>
 
 namespace quorvix::plan {
 namespace {
 
-__extension__ typedef unsigned __int128 Magnitude;
-
-Magnitude MagnitudeOf(Int128 value) {
-  return value < 0 ? Magnitude{0} - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
-}
-
-std::string MagnitudeText(Magnitude value) {
+std::string MagnitudeText(UInt128 value) {
   std::string text;
   do {
     text.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
@@ -25,7 +19,7 @@ std::string MagnitudeText(Magnitude value) {
 // division; the remainder stays below b, so nothing overflows.
 class LongDivision {
  public:
-  LongDivision(Magnitude a, Magnitude b)
+  LongDivision(UInt128 a, UInt128 b)
       : integer_digits_(MagnitudeText(a / b)), remainder_(a % b), divisor_(b) {}
   const std::string& IntegerDigits() const { return integer_digits_; }
   char NextFractionDigit() {
@@ -37,8 +31,8 @@ class LongDivision {
 
  private:
   std::string integer_digits_;
-  Magnitude remainder_;
-  Magnitude divisor_;
+  UInt128 remainder_;
+  UInt128 divisor_;
 };
 
 // digits holds the integer digits then the fraction digits. Rounds half
@@ -78,12 +72,12 @@ std::string Assemble(bool negative, std::string digits, std::size_t integer_coun
 }  // namespace
 
 std::string Int128Text(Int128 value) {
-  return (value < 0 ? "-" : "") + MagnitudeText(MagnitudeOf(value));
+  return (value < 0 ? "-" : "") + MagnitudeText(Magnitude(value));
 }
 
 std::string FixedDecimalText(Int128 num, Int128 den, int decimals) {
   const bool negative = (num < 0) != (den < 0);
-  LongDivision division(MagnitudeOf(num), MagnitudeOf(den));
+  LongDivision division(Magnitude(num), Magnitude(den));
   std::string digits = division.IntegerDigits();
   std::size_t integer_count = digits.size();
   for (int i = 0; i <= decimals; ++i) digits.push_back(division.NextFractionDigit());
@@ -94,7 +88,7 @@ std::string FixedDecimalText(Int128 num, Int128 den, int decimals) {
 std::string SignificantDecimalText(Int128 num, Int128 den, int digits_wanted) {
   if (num == 0) return "0";
   const bool negative = (num < 0) != (den < 0);
-  LongDivision division(MagnitudeOf(num), MagnitudeOf(den));
+  LongDivision division(Magnitude(num), Magnitude(den));
   std::string digits = division.IntegerDigits();
   std::size_t integer_count = digits.size();
   // The first significant digit: in the integer part, or the first
@@ -110,15 +104,5 @@ std::string SignificantDecimalText(Int128 num, Int128 den, int digits_wanted) {
   return Assemble(negative, digits, integer_count, true);
 }
 
-Int128 Gcd(Int128 a, Int128 b) {
-  Magnitude x = MagnitudeOf(a);
-  Magnitude y = MagnitudeOf(b);
-  while (y != 0) {
-    const Magnitude rest = x % y;
-    x = y;
-    y = rest;
-  }
-  return static_cast<Int128>(x);
-}
 
 }  // namespace quorvix::plan

@@ -21,7 +21,4 @@ std::string FixedDecimalText(Int128 num, Int128 den, int decimals);
 // (0, 7, 15) -> "0". den must not be 0.
 std::string SignificantDecimalText(Int128 num, Int128 den, int digits);
 
-// Greatest common divisor of the magnitudes; Gcd(0, 0) is 0.
-Int128 Gcd(Int128 a, Int128 b);
-
 }  // namespace quorvix::plan

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "search/extended.h"
 #include "search/wide_int.h"
 
 namespace quorvix::plan {
@@ -17,7 +18,8 @@ struct RowFilters {
   // Whether the phase detector matters, so callers can skip forming it.
   bool BoundsPhaseDetector() const { return pd_min_khz || pd_max_khz; }
 
-  bool Passes(long double pd_khz, Int128 n) const {
+  // `pd_khz` is PhaseDetectorKhz of the row's R, in every mode.
+  bool Passes(Extended pd_khz, Int128 n) const {
     if (pd_min_khz && pd_khz < *pd_min_khz) return false;
     if (pd_max_khz && pd_khz > *pd_max_khz) return false;
     if (n_min && n < *n_min) return false;

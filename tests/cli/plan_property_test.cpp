@@ -1,15 +1,16 @@
-// For random realistic plans: every row of the listing is also among the
-// nearest outputs, first and with error 0, and every R = k * R0 in range is
-// in the listing.
+// For random realistic plans: the listing's output is the nearest one, with
+// error 0, at the listing's first R and with the listing's other rows as its
+// other R; and every R = k * R0 in range is in the listing.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "exact/exact_solutions.h"
-#include "plan_run.h"
-#include "planner.h"
+#include "cli/exact/exact_solutions.h"
+#include "tests/cli/plan_run.h"
+#include "cli/exit_status.h"
+#include "cli/planner.h"
 #include "search/search_inputs.h"
 
 namespace quorvix::plan {
@@ -59,20 +60,19 @@ TEST(PlanProperty, ListingRowsAreTheNearestWithErrorZero) {
     const auto listed = RAndN(listing, 3, 2);
     if (!listed.empty()) ++plans_with_rows;
 
-    const std::string k = std::to_string(listed.size() + 1);
-    const PlanRun nearest =
-        Plan({"--format", "csv", "--nearest", k, "--to", to, local, mult, std_mhz});
+    const PlanRun nearest = Plan({"--format", "csv", "--nearest", "2", "--to", to, local, mult, std_mhz});
     ASSERT_EQ(nearest.status, kExitRan) << nearest.err;
     const std::vector<std::string> rows = Lines(nearest.out);
-    const auto nearest_pairs = RAndN(nearest, 0, 1);
-    // One more than the listing, unless every R is exact (one N each).
-    ASSERT_GE(nearest_pairs.size(), listed.size()) << local << " " << mult << " " << std_mhz;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      EXPECT_EQ(nearest_pairs[i], listed[i]) << local << " " << mult << " " << std_mhz;
-      EXPECT_EQ(Split(rows[i + 1], ',')[5], "0");
+    const auto nearest_pairs = RAndN(nearest, 3, 2);
+    ASSERT_FALSE(nearest_pairs.empty()) << local << " " << mult << " " << std_mhz;
+    if (!listed.empty()) {
+      EXPECT_EQ(nearest_pairs[0], listed[0]) << local << " " << mult << " " << std_mhz;
+      EXPECT_EQ(Split(rows[1], ',')[5], "0");
+      EXPECT_EQ(Split(rows[1], ',')[7], std::to_string(listed.size() - 1)) << "its other R";
     }
-    if (nearest_pairs.size() > listed.size()) {
-      EXPECT_NE(Split(rows.back(), ',')[5], "0") << "the next nearest misses";
+    const std::size_t first_miss = listed.empty() ? 0 : 1;
+    if (nearest_pairs.size() > first_miss) {
+      EXPECT_NE(Split(rows[first_miss + 1], ',')[5], "0") << "the next nearest misses";
     }
 
     // Every multiple of R0 in range is listed.

@@ -1,12 +1,29 @@
-#include "plan_run.h"
+#include "tests/cli/plan_run.h"
 
-#include <iostream>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <sstream>
+#include <stdexcept>
 
-#include "planner.h"
+#include "cli/exit_status.h"
+#include "cli/planner.h"
 #include "search/decimal_separator.h"
 
 namespace quorvix::plan::testing {
+namespace {
+
+// A descriptor that reads `text`, as standard input would.
+int TextDescriptor(const std::string& text) {
+  const int fd = memfd_create("quorvix-stdin", MFD_CLOEXEC);
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+      lseek(fd, 0, SEEK_SET) != 0) {
+    throw std::runtime_error("cannot stand in for standard input");
+  }
+  return fd;
+}
+
+}  // namespace
 
 PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text) {
   args.insert(args.begin(), "quorvix-plan");
@@ -14,10 +31,9 @@ PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::ostringstream out;
   std::ostringstream err;
-  std::istringstream in(stdin_text);
-  std::streambuf* const real_stdin = std::cin.rdbuf(in.rdbuf());
-  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), out, err);
-  std::cin.rdbuf(real_stdin);
+  const int stdin_fd = TextDescriptor(stdin_text);
+  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, stdin_fd});
+  close(stdin_fd);
   DecimalSeparator = '.';
   return {status, out.str(), err.str()};
 }

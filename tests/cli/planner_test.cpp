@@ -1,4 +1,5 @@
-#include "planner.h"
+#include "cli/exit_status.h"
+#include "cli/planner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plan_options.h"
-#include "plan_run.h"
+#include "cli/plan_options.h"
+#include "tests/cli/plan_run.h"
 #include "search/decimal_separator.h"
 
 namespace quorvix::plan {
@@ -24,7 +25,10 @@ TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
   const PlanRun run = Plan({"11794", "96", "10"});
   ASSERT_EQ(run.status, kExitRan) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::vector<std::string> lines = Lines(run.out);
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "11794 MHz = VCO × 96 from a 10 MHz reference") << "the inputs as read";
+  lines.erase(lines.begin());
   ASSERT_EQ(lines.size(), 1 + 34 + 2u);
   EXPECT_EQ(Columns(lines[0]), (std::vector<std::string>{"VCO", "(MHz)", "PD", "(kHz)", "N", "R"}));
   EXPECT_EQ(Columns(lines[1]),
@@ -140,13 +144,13 @@ TEST(Planner, InputAndArithmeticErrorsStopWithStatusOne) {
   };
   // clang-format off
   const Row rows[] = {
-      {{"x", "96", "10"},         "'x' は浮動小数点数ではありません.\n"},
-      {{"11794", "", "10"},       "'' は整数ではありません.\n"},
-      {{"11794", "96 ", "10"},    "'96 ' は整数ではありません.\n"},
-      {{"11794", "0", "10"},      "0 による浮動小数点数除算.\n"},
-      {{"0", "0", "10"},          "不正な浮動小数点数演算命令.\n"},
-      {{"1E13", "96", "10"},      "不正な浮動小数点数演算命令.\n"},
-      {{"11794", "96", "1E-320"}, "浮動小数点数のオーバーフロー.\n"},
+      {{"x", "96", "10"},         "'x' は浮動小数点数ではありません. (not a number with the decimal separator \".\")\n"},
+      {{"11794", "", "10"},       "'' は整数ではありません. (not a whole number from -2147483648 to 2147483647, or hexadecimal after $ or 0x)\n"},
+      {{"11794", "96 ", "10"},    "'96 ' は整数ではありません. (not a whole number from -2147483648 to 2147483647, or hexadecimal after $ or 0x)\n"},
+      {{"11794", "0", "10"},      "0 による浮動小数点数除算. (division by zero: a multiplier or reference of 0, or a phase detector that is 0)\n"},
+      {{"0", "0", "10"},          "不正な浮動小数点数演算命令. (invalid operation: 0 / 0, or a value beyond the signed 64-bit range)\n"},
+      {{"1E13", "96", "10"},      "不正な浮動小数点数演算命令. (invalid operation: 0 / 0, or a value beyond the signed 64-bit range)\n"},
+      {{"11794", "96", "1E-320"}, "浮動小数点数のオーバーフロー. (overflow: N beyond the binary64 range)\n"},
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -162,7 +166,7 @@ TEST(Planner, AnErrorPartwayComesAfterTheRowsFoundBeforeIt) {
   // Exact at R 8191; N leaves the signed 64-bit range at R 8395.
   const PlanRun run = Plan({"--format", "json", "9000000000000", "1", "0.008191"});
   EXPECT_EQ(run.status, kExitStopped);
-  EXPECT_EQ(run.err, "不正な浮動小数点数演算命令.\n");
+  EXPECT_TRUE(run.err.starts_with("不正な浮動小数点数演算命令. (")) << run.err;
   const nlohmann::json rows = nlohmann::json::parse(run.out);  // still closed
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["r"].get<long long>(), 8191);
@@ -205,11 +209,13 @@ TEST(Planner, TableFollowsTheLocaleSeparator) {
   const PlanRun comma = Plan({"--first", "1", "11794,5", "96", "10"});
   setenv("LC_ALL", "C", 1);
   ASSERT_EQ(comma.status, kExitRan) << comma.err;
-  EXPECT_EQ(Columns(Lines(comma.out)[1])[0], "122,859375");
+  EXPECT_EQ(Lines(comma.out)[0], "11794,5 MHz = VCO × 96 from a 10 MHz reference");
+  EXPECT_EQ(Columns(Lines(comma.out)[2])[0], "122,859375");
 
   const PlanRun point = Plan({"--first", "1", "11794,5", "96", "10"});
   EXPECT_EQ(point.status, kExitStopped);
-  EXPECT_EQ(point.err, "'11794,5' は浮動小数点数ではありません.\n");
+  EXPECT_EQ(point.err,
+            "'11794,5' は浮動小数点数ではありません. (not a number with the decimal separator \".\")\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "exact/rational_text.h"
+#include "cli/exact/rational_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_solutions.h"
-#include "plan_run.h"
-#include "planner.h"
+#include "cli/exact/exact_solutions.h"
+#include "tests/cli/plan_run.h"
+#include "cli/exit_status.h"
+#include "cli/planner.h"
 #include "search/search_inputs.h"
 
 namespace quorvix::plan {
