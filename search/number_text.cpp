@@ -55,9 +55,7 @@ DecimalDigits EighteenDigits(Extended magnitude) {
 
 std::string FloatToStr(Extended value, char separator) {
   if (value == 0) return "0";
-  if (std::isnan(value)) return "NAN";
   std::string text = std::signbit(value) ? "-" : "";
-  if (std::isinf(value)) return text + "INF";
 
   const auto [digits, e] = EighteenDigits(std::fabs(value));
   const int count = static_cast<int>(digits.size());

@@ -12,7 +12,8 @@ namespace quorvix {
 // 18-digit integer at extended precision, then rounded half away from zero
 // at the 15th digit, trailing zeros dropped. Plain notation for decimal
 // exponents 1..15 and -3..0 (0.0001), otherwise d.dddE-n with no "+" and no
-// padding.
+// padding. The value must be finite: every value shown comes from a reading
+// and an evaluation that raise their error before a NaN or an infinity forms.
 //   100 -> "100"   2.0L/3 -> "0.666666666666667"   0.000015 -> "1.5E-5"
 //   1e15 -> "1E15"   -1.5e-10 -> "-1.5E-10"   -0.0 -> "0"
 std::string FloatToStr(Extended value, char separator);

@@ -87,7 +87,7 @@ void BackwardScan(ScanControls& controls) {
 }
 
 void CaptionInit(ScanControls& controls) {
-  CurrentR = 0;
+  ResetCursor();
   controls.SetCaption(Caption::Label13, kBlank);
   controls.SetCaption(Caption::Button1, "search");
   for (const Caption display :

@@ -92,9 +92,11 @@ FloatParseResult ParseFloat(std::string_view text, char separator) {
   while (at(i) == ' ') ++i;
   if (i != end) return {};
 
-  // Step 3: scale, then reject what left the extended range.
+  // Step 3: scale, then reject what left the extended range or could not be
+  // formed at all: digits that overflowed, divided by a factor that did too,
+  // give infinity over infinity.
   Extended value = ScaleByPowerOfTen(digits, exponent - fraction_digits);
-  if (std::isinf(value)) return {};
+  if (!std::isfinite(value)) return {};
   return {negative ? -value : value, true};
 }
 

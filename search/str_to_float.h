@@ -16,8 +16,10 @@ struct FloatParseResult {
 // digit run with an optional separator and second digit run (not both runs
 // empty), an optional exponent "E"/"e" [sign] [digits] up to 4999. The digits
 // accumulate as one integer at extended precision, then scale by the power of
-// ten. Fails on any other character, a result beyond the extended range, or
-// an exponent above 4999. Never raises a floating-point error: the caller's
+// ten. Fails on any other character, a result beyond the extended range, a
+// value the scaling cannot form (digits beyond the extended range with a
+// decimal exponent of -5120 or less: infinity over infinity), or an exponent
+// above 4999. Never raises a floating-point error: the caller's
 // floating-point environment is restored with every flag clear.
 //   ParseFloat(" -1,5E2 ", ',') -> {-150, ok}   ParseFloat("E5", '.') -> fails
 //   ParseFloat(".", '.') -> {0, ok}              ParseFloat("5E", '.') -> {5, ok}

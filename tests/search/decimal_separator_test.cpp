@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 
+#include "search/candidate.h"
+#include "search/search_inputs.h"
+
 namespace quorvix {
 namespace {
 
-// A de_DE.UTF-8 locale built for the tests stands in for the user's.
+// Locales built for the tests stand in for the user's: de_DE.UTF-8 with a
+// comma, ps_AF.UTF-8 with the two-byte U+066B.
 class LocaleEnvironment : public ::testing::Test {
  protected:
   void SetUp() override { setenv("LOCPATH", QUORVIX_TEST_LOCALES, 1); }
@@ -43,6 +47,7 @@ TEST_F(LocaleEnvironment, FollowsTheUsersNumericLocale) {
       {nullptr,       nullptr,       "de_DE.UTF-8", ','},
       {"C",           "de_DE.UTF-8", nullptr,       '.'},  // LC_ALL wins
       {"xx_NOWHERE",  nullptr,       nullptr,       '.'},  // cannot be loaded
+      {"ps_AF.UTF-8", nullptr,       nullptr,       '.'},  // not one byte
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -51,6 +56,17 @@ TEST_F(LocaleEnvironment, FollowsTheUsersNumericLocale) {
         << (row.lc_all ? row.lc_all : "-") << " " << (row.lc_numeric ? row.lc_numeric : "-") << " "
         << (row.lang ? row.lang : "-");
   }
+}
+
+// Taking the first byte of U+066B would make every text with a fraction a
+// conversion failure.
+TEST_F(LocaleEnvironment, ATwoByteSeparatorFallsBackToThePoint) {
+  Use("ps_AF.UTF-8", nullptr, nullptr);
+  ReadDecimalSeparator();
+  ASSERT_EQ(DecimalSeparator, '.');
+  const SearchInputs inputs = ReadSearchInputs("10.5", "1", "1");
+  EXPECT_FALSE(EvaluateCandidate(inputs, 1).Matched);
+  EXPECT_TRUE(EvaluateCandidate(inputs, 2).Matched) << "10.5 MHz from 1 MHz is N/R = 21/2";
 }
 
 TEST_F(LocaleEnvironment, ReadingAgainPicksUpAChange) {

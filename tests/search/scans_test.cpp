@@ -58,11 +58,27 @@ void ExpectShown(const FakeWindow& window, const Shown& expected, const std::str
   EXPECT_EQ(window.CaptionOf(Caption::Label12), expected.r) << where;
 }
 
-// Presses: 'F' forward ("search"/"next"), 'B' backward ("prev").
-void Press(FakeWindow& window, const std::string& presses) {
+// Texts that reach Edit1 and Edit2 without a key, as a mouse paste does:
+// the scans read them, but no reset runs.
+struct Paste {
+  const char* local = nullptr;
+  const char* multiplier = nullptr;
+};
+
+// Presses: 'F' forward ("search"/"next"), 'B' backward ("prev"), 'P' the
+// paste. Anything else is a mistake in the table.
+void Press(FakeWindow& window, const std::string& presses, const Paste& paste = {}) {
   for (const char press : presses) {
-    if (press == 'F') ForwardScan(window);
-    if (press == 'B') BackwardScan(window);
+    if (press == 'F') {
+      ForwardScan(window);
+    } else if (press == 'B') {
+      BackwardScan(window);
+    } else if (press == 'P' && paste.local != nullptr && paste.multiplier != nullptr) {
+      window.SetText(InputBox::Edit1, paste.local);
+      window.SetText(InputBox::Edit2, paste.multiplier);
+    } else {
+      ADD_FAILURE() << "no such press '" << press << "' in \"" << presses << "\"";
+    }
   }
 }
 
@@ -73,6 +89,7 @@ struct ScanCase {
   std::int32_t start_r;  // the cursor before the presses, 0 after a reset
   const char* presses;
   Shown shown;
+  Paste paste = {};
 };
 
 constexpr const char* kNotFoundBelowLimit = "Ratio was not found in R of 16384 or less";
@@ -90,12 +107,13 @@ const ScanCase kScanCases[] = {
      {1, "Ratio was not found", "next", false, "122.854166666667", "10000", "12.2854166666667", "1"}},
     {"11794", "96", "10", 0, "FFB",
      {480, "  ", "next", true, "122.854166666667", "20.8333333333333", "5897", "480"}},
-    // From the last match below the bound to the bound.
+    // From the last match below the bound to the bound: finding nothing
+    // keeps the "next" of the earlier match.
     {"11794", "96", "10", 16320, "F",
-     {16384, kNotFoundBelowLimit, "search", true, "122.854166666667", "0.6103515625", "201284.266666667", "16384"}},
+     {16384, kNotFoundBelowLimit, "next", true, "122.854166666667", "0.6103515625", "201284.266666667", "16384"}},
     // Past the bound every press evaluates exactly one more R.
     {"11794", "96", "10", 16384, "F",
-     {16385, kNotFoundBelowLimit, "search", true, "122.854166666667", "0.610314311870613", "201296.552083333", "16385"}},
+     {16385, kNotFoundBelowLimit, "next", true, "122.854166666667", "0.610314311870613", "201296.552083333", "16385"}},
     {"11794", "96", "10", 16799, "F",
      {16800, "  ", "next", true, "122.854166666667", "0.595238095238095", "206395", "16800"}},
     // Found at R 1, then "prev" disables itself and finds R 1 again.
@@ -117,6 +135,11 @@ const ScanCase kScanCases[] = {
     // The worst case: no match at all.
     {"1", "4194304", "10", 0, "F",
      {16384, kNotFoundBelowLimit, "search", true, "2.38418579101563E-7", "0.6103515625", "0.000390625", "16384"}},
+    // The backward scan's own match captions "next", though "search" is
+    // still showing: the inputs changed under the cursor without a reset.
+    {"1", "4194304", "10", 0, "FPB",
+     {16320, "  ", "next", true, "122.854166666667", "0.612745098039216", "200498", "16320"},
+     {"11794", "96"}},
     {"11794", "-96", "10", 0, "F",
      {480, "  ", "next", true, "-122.854166666667", "20.8333333333333", "-5897", "480"}},
 };
@@ -132,10 +155,8 @@ TEST(Scans, WalkTheExactRatios) {
       window.SetCaption(Caption::Button1, "next");
       window.SetButton3Enabled(true);
     }
-    Press(window, row.presses);
-    Shown expected = row.shown;
-    if (resumed && std::string(expected.button1) == "search") expected.button1 = "next";
-    ExpectShown(window, expected,
+    Press(window, row.presses, row.paste);
+    ExpectShown(window, row.shown,
                 std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz + " from R " +
                     std::to_string(row.start_r) + " pressing " + row.presses);
   }
@@ -182,17 +203,35 @@ TEST(Scans, ErrorsLeaveTheStateAsItWas) {
   }
 }
 
+// A forward scan whose N leaves the signed 64-bit range partway raises the
+// invalid-operation error: the cursor keeps the R before it, and the
+// displays, captions and "prev" what the presses before it left.
 TEST(Scans, AnErrorPartwayKeepsTheLastGoodR) {
-  // N = 9e18 * R / 8191: whole at R 8191, beyond the signed 64-bit range
-  // from R 8395 on.
-  FakeWindow window("9000000000000", "1", "0.008191");
-  ResetCursor();
-  ForwardScan(window);
-  ASSERT_EQ(CurrentR, 8191);
-  EXPECT_THROW(ForwardScan(window), EInvalidOp);
-  EXPECT_EQ(CurrentR, 8394);
-  EXPECT_EQ(window.CaptionOf(Caption::Label12), "8191") << "displays untouched";
-  EXPECT_EQ(window.CaptionOf(Caption::Label11), "9E18");
+  struct PartwayCase {
+    const char* local;
+    const char* multiplier;
+    const char* std_mhz;
+    const char* presses_before;
+    Shown shown;  // after the failing forward press
+  };
+  // clang-format off
+  const PartwayCase cases[] = {
+      // N = 9e18 * R / 8191: whole at R 8191, beyond the range from R 8395 on.
+      {"9000000000000", "1", "0.008191", "F",
+       {8394, "  ", "next", true, "9000000000000", "0.001", "9E18", "8191"}},
+      // N is exactly 2^63 at R 16384: one past the range, not rounded into it.
+      {"844424930.131968", "1", "0.0000015", "",
+       {16383, "  ", "search", false, " ", " ", " ", " "}},
+  };
+  // clang-format on
+  for (const PartwayCase& row : cases) {
+    const std::string where = std::string(row.local) + " / " + row.multiplier + " / " + row.std_mhz;
+    FakeWindow window(row.local, row.multiplier, row.std_mhz);
+    ResetCursor();
+    Press(window, row.presses_before);
+    EXPECT_THROW(ForwardScan(window), EInvalidOp) << where;
+    ExpectShown(window, row.shown, where);
+  }
 }
 
 TEST(Scans, PrevFailingAtROneStaysDisabled) {

@@ -15,11 +15,22 @@ namespace quorvix {
 namespace {
 
 struct ParseCase {
-  const char* text;
+  std::string text;
   char separator;
   bool ok;
   Extended value;
 };
+
+// "1." and 5200 zeros: the digits overflow to infinity, and so does the
+// third scaling factor, 10^5120. With 4940 zeros only the digits do.
+const std::string kOneThenZeros5200 = "1." + std::string(5200, '0');
+const std::string kOneThenZeros4940 = "1." + std::string(4940, '0');
+
+// Long texts are named by their start and length in failure messages.
+std::string Quoted(const std::string& text) {
+  if (text.size() <= 40) return '"' + text + '"';
+  return '"' + text.substr(0, 20) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
 
 // clang-format off
 const ParseCase kParseCases[] = {
@@ -53,6 +64,8 @@ const ParseCase kParseCases[] = {
     {"1E5000",          '.', false, 0},
     {"1E99999999999",   '.', false, 0},
     {"1E4933",          '.', false, 0},  // beyond the extended range
+    {kOneThenZeros4940, '.', false, 0},  // the digits alone are beyond it
+    {kOneThenZeros5200, '.', false, 0},  // infinity over infinity: no value
     // Not numbers.
     {"",                '.', false, 0},
     {"   ",             '.', false, 0},
@@ -84,9 +97,9 @@ const ParseCase kParseCases[] = {
 TEST(ParseFloat, ReadsTheDocumentedSyntax) {
   for (const ParseCase& row : kParseCases) {
     const FloatParseResult parsed = ParseFloat(row.text, row.separator);
-    EXPECT_EQ(parsed.ok, row.ok) << "text \"" << row.text << "\" separator " << row.separator;
+    EXPECT_EQ(parsed.ok, row.ok) << "text " << Quoted(row.text) << " separator " << row.separator;
     if (row.ok && parsed.ok) {
-      EXPECT_EQ(parsed.value, row.value) << "text \"" << row.text << "\"";
+      EXPECT_EQ(parsed.value, row.value) << "text " << Quoted(row.text);
     }
   }
 }
