@@ -11,11 +11,12 @@ packages=(
   # core and command line
   libcli11-dev
   # the window: Qt 6 Widgets and the stand-ins for the designed fonts
-  qt6-base-dev fonts-ipafont-gothic
+  qt6-base-dev libxcb1-dev fonts-ipafont-gothic
   # tests and benchmarks
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   locales  # locale sources for the decimal-separator tests
   xvfb xauth libxtst-dev  # window tests with real X11 key events
+  x11-utils strace  # the program's window properties; start-up runs no other program
   "$@"
 )
 

@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 
 #include "application/fonts.h"
 #include "application/handler_boundary.h"
@@ -42,6 +45,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::
   Label2 = design_->Label2;
   BitBtn1 = design_->BitBtn1;
   Button3 = design_->Button3;
+  scan_controls_ = {Edit1, Edit2, Edit5, Label9, Label10, Label11, Label12, Label13, Button1};
   // uic drops captions made of blanks only; these are the designed ones.
   for (TLabel* display : {Label9, Label10, Label11, Label12}) display->setText(" ");
   Label13->setText("   ");
@@ -62,6 +66,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), design_(std::make_unique<Ui::
   Bind(Edit1, &TEdit::KeyUp, this, &TForm1::Edit1KeyUp);
   Bind(Edit2, &TEdit::KeyUp, this, &TForm1::Edit2KeyUp);
   Bind(Edit5, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
+
+  for (TLabel* result : {Label4, Label10, Label8, Label9, Label6, Label11, Label7, Label12}) {
+    result->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        result, &QWidget::customContextMenuRequested, this,
+        [this, result](const QPoint& position) { ShowResultMenu(result->mapToGlobal(position)); });
+  }
 
   Edit1->setFocus();
   Edit1->selectAll();
@@ -94,39 +105,13 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 std::string TForm1::Text(InputBox box) const {
-  switch (box) {
-    case InputBox::Edit1:
-      return Edit1->text().toStdString();
-    case InputBox::Edit2:
-      return Edit2->text().toStdString();
-    case InputBox::Edit5:
-      break;
-  }
-  return Edit5->text().toStdString();
+  const QWidget* control = scan_controls_[static_cast<int>(box)];
+  return control->property("text").toString().toStdString();
 }
 
 void TForm1::SetCaption(Caption caption, std::string_view text) {
-  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  switch (caption) {
-    case Caption::Label9:
-      Label9->setText(qtext);
-      break;
-    case Caption::Label10:
-      Label10->setText(qtext);
-      break;
-    case Caption::Label11:
-      Label11->setText(qtext);
-      break;
-    case Caption::Label12:
-      Label12->setText(qtext);
-      break;
-    case Caption::Label13:
-      Label13->setText(qtext);
-      break;
-    case Caption::Button1:
-      Button1->setText(qtext);
-      break;
-  }
+  QWidget* control = scan_controls_[kInputBoxes + static_cast<int>(caption)];
+  control->setProperty("text", QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   UpdateScrollRange();
 }
 
@@ -135,6 +120,24 @@ void TForm1::SetButton3Enabled(bool enabled) { Button3->setEnabled(enabled); }
 void TForm1::UpdateScrollRange() {
   QWidget* client = design_->ClientWidget;
   client->resize(rect().united(client->childrenRect()).size());
+}
+
+void TForm1::ShowResultMenu(const QPoint& global_position) {
+  bool blank = false;
+  for (const TLabel* display : {Label10, Label9, Label11, Label12}) {
+    blank = blank || display->text().trimmed().isEmpty();
+  }
+  const QString result =
+      QStringLiteral("VCO %1 MHz, PD %2 kHz, N %3, R %4")
+          .arg(Label10->text(), Label9->text(), Label11->text(), Label12->text());
+  auto* menu = new QMenu(this);
+  menu->setObjectName("ResultMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* copy = menu->addAction(QStringLiteral("Copy"));
+  copy->setEnabled(!blank);
+  connect(copy, &QAction::triggered, this,
+          [result] { QGuiApplication::clipboard()->setText(result); });
+  menu->popup(global_position);
 }
 
 }  // namespace quorvix::ui

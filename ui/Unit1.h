@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,18 @@ class TForm1 : public QWidget, private ScanControls {
   // Lets the client area scroll while a control reaches past it.
   void UpdateScrollRange();
 
+  // A right click on the result area: one entry, "Copy", which puts the
+  // shown result on the clipboard as one line; disabled while the displays
+  // are blank. A popup, not a control of the form: it changes no focus and
+  // no state.
+  void ShowResultMenu(const QPoint& global_position);
+
   std::unique_ptr<Ui::TForm1> design_;
+
+  // The controls the scans read and write, by their "text" property: the
+  // InputBox ones, then the Caption ones, each in its enum's order.
+  static constexpr int kInputBoxes = 3;
+  std::array<QWidget*, kInputBoxes + 6> scan_controls_{};
 };
 
 // The main form, created by the application.

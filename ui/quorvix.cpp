@@ -3,12 +3,14 @@
 
 #include "Unit1.h"
 #include "application/application.h"
+#include "application/process_start.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  quorvix::ui::ProcessStart start(argc, argv);
+  QApplication application(start.argc(), start.argv());
   quorvix::ui::InitializeApplication(application);
   quorvix::ui::TForm1 form;
   quorvix::ui::Form1 = &form;
-  form.show();
+  quorvix::ui::ShowMainForm(form);
   return application.exec();
 }

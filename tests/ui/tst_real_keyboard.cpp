@@ -28,7 +28,7 @@ class RealKeyboardTest : public QObject {
 
   void init() {
     form_ = std::make_unique<TForm1>();
-    form_->show();
+    ShowMainForm(*form_);
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     // No window manager runs under Xvfb: give the window the input focus.
     keyboard_.FocusWindow(form_->winId());
@@ -69,6 +69,41 @@ class RealKeyboardTest : public QObject {
       QCOMPARE(form_->Button1->text(), QString("next"));
       QCOMPARE(form_->Label12->text(), QString("480"));
     }
+  }
+
+  // Real Enter on "prev" at R 1: the press disables it, and its release
+  // must reach no input box (Qt would move the focus to Edit1, which resets).
+  void enterOnPrevAtROneKeepsTheResult() {
+    form_->Edit1->setText("960");
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(CurrentR, 1);
+    form_->Button3->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Button3);
+
+    keyboard_.PressChord({"Return"});
+    QTRY_VERIFY(!form_->Button3->isEnabled());
+    QTest::qWait(100);  // the release follows the press
+    QCOMPARE(form_->Label12->text(), QString("1"));
+    QCOMPARE(form_->Button1->text(), QString("next"));
+    QCOMPARE(CurrentR, 1);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+  }
+
+  // C is the accelerator in either case: Alt+C and Alt+Shift+C close.
+  void altCInEitherCaseCloses_data() {
+    QTest::addColumn<QStringList>("chord");
+    QTest::newRow("Alt+C") << QStringList{"Alt_L", "c"};
+    QTest::newRow("Alt+Shift+C") << QStringList{"Alt_L", "Shift_L", "c"};
+  }
+
+  void altCInEitherCaseCloses() {
+    QFETCH(QStringList, chord);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    std::vector<std::string> keys;
+    for (const QString& key : chord) keys.push_back(key.toStdString());
+    keyboard_.PressChord(keys);
+    QTRY_VERIFY(!form_->isVisible());
+    QCOMPARE(form_->Edit1->text(), QString("11794"));
   }
 };
 

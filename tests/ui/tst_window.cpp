@@ -1,5 +1,7 @@
 // The main window driven through its real widgets: keys, clicks, focus.
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -175,6 +177,10 @@ class WindowTest : public QObject {
                                       << ""
                                       << "10"
                                       << "'' は整数ではありません.";
+    QTest::newRow("markup in the local output") << true << "<b>12</b><br>3"
+                                                << "96"
+                                                << "10"
+                                                << "'<b>12</b><br>3' は浮動小数点数ではありません.";
     QTest::newRow("bad local output") << true << "11794x"
                                       << "96"
                                       << "10"
@@ -220,6 +226,7 @@ class WindowTest : public QObject {
     QVERIFY(watcher.seen().shown);
     QCOMPARE(watcher.seen().caption, QString("QuorvixVer0.1"));
     QCOMPARE(watcher.seen().text, message);
+    QCOMPARE(watcher.seen().text_format, Qt::PlainText);  // typed text shown as typed
     QCOMPARE(watcher.seen().icon, QMessageBox::Critical);
     QCOMPARE(watcher.seen().buttons, 1);
 
@@ -416,9 +423,15 @@ class WindowTest : public QObject {
 
     QTest::newRow("Alt+C in a box") << "Edit1" << int(Qt::AltModifier) << true;
     QTest::newRow("Alt+C on a button") << "Button1" << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+C with no control focused") << "" << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+Shift+C in a box")
+        << "Edit1" << int(Qt::AltModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("Alt+Shift+C on a button")
+        << "Button1" << int(Qt::AltModifier | Qt::ShiftModifier) << true;
     QTest::newRow("C on a button") << "Button1" << int(Qt::NoModifier) << true;
     QTest::newRow("Shift+C on a button") << "Button2" << int(Qt::ShiftModifier) << true;
     QTest::newRow("C in a box types") << "Edit2" << int(Qt::NoModifier) << false;
+    QTest::newRow("C with no control focused does nothing") << "" << int(Qt::NoModifier) << false;
   }
 
   void closeByAltCOrACOnAButton() {
@@ -426,18 +439,27 @@ class WindowTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(bool, closes);
 
-    auto* target = form_->findChild<QWidget*>(focus);
-    target->setFocus(Qt::MouseFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->end(false);
+    if (focus.isEmpty()) {
+      QApplication::focusWidget()->clearFocus();  // as after "prev" disabled itself
+    } else {
+      auto* target = form_->findChild<QWidget*>(focus);
+      target->setFocus(Qt::MouseFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->end(false);
+    }
     const auto mods = static_cast<Qt::KeyboardModifiers>(modifiers);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, mods);
+    // With no focus widget, through the window as the platform delivers it.
+    if (QApplication::focusWidget() != nullptr) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, mods);
+    } else {
+      QTest::keyClick(form_->windowHandle(), Qt::Key_C, mods);
+    }
     // Alt+C clicks the way a mnemonic does: animated, a moment later.
     if (closes) {
       QTRY_VERIFY(!form_->isVisible());
     } else {
       QTest::qWait(300);
       QVERIFY(form_->isVisible());
-      QCOMPARE(form_->Edit2->text(), QString("96c"));
+      QCOMPARE(form_->Edit2->text(), focus == "Edit2" ? QString("96c") : QString("96"));
     }
   }
 
@@ -471,6 +493,206 @@ class WindowTest : public QObject {
     // Shorter texts again: the scroll bars go.
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QTRY_VERIFY(!client_area->horizontalScrollBar()->isVisible());
+  }
+
+  // The press that reaches R 1 disables "prev" while it has the focus. Qt
+  // would move the focus on to Edit1 and select its text, and the release of
+  // that Enter there would reset everything; the focus goes to no control.
+  void prevDisablingItselfKeepsTheResult_data() {
+    QTest::addColumn<bool>("by_keyboard");
+    QTest::newRow("Enter on prev") << true;
+    QTest::newRow("click on prev") << false;
+  }
+
+  void prevDisablingItselfKeepsTheResult() {
+    QFETCH(bool, by_keyboard);
+
+    SetInputs("960", "96", "10");
+    Click("F");  // found at R 1; "prev" finds it again and stops there
+    QCOMPARE(CurrentR, 1);
+    if (by_keyboard) {
+      form_->Button3->setFocus(Qt::TabFocusReason);
+      PressAndRelease(Qt::Key_Return);
+    } else {
+      QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    }
+    const QString kept = "10|10000|1|1|  |next|prev off";
+    QCOMPARE(Shown(*form_), kept);
+    QCOMPARE(CurrentR, 1);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QVERIFY(form_->isActiveWindow());
+
+    // Typing reaches no box; Tab goes to Edit1, and its release resets there.
+    Type("5");
+    QCOMPARE(form_->Edit1->text(), QString("960"));
+    QCOMPARE(Shown(*form_), kept);
+    PressAndRelease(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QCOMPARE(Shown(*form_), QString("  |  |  |  |  |search|prev off"));
+  }
+
+  // Captions measured in the font each label really uses, against the
+  // designed widths: at most 2 px wider, and never into the box they name.
+  void captionsMeasureAsDesigned_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("designed_width");
+    QTest::addColumn<QString>("box");
+
+    // clang-format off
+    QTest::newRow("Label1") << "Label1" <<  95 << "Edit1";
+    QTest::newRow("Label3") << "Label3" <<  83 << "Edit2";
+    QTest::newRow("Label4") << "Label4" <<  54 << "Label10";
+    QTest::newRow("Label5") << "Label5" <<  52 << "Edit5";
+    QTest::newRow("Label6") << "Label6" <<  72 << "Label11";
+    QTest::newRow("Label7") << "Label7" <<  72 << "Label12";
+    QTest::newRow("Label8") << "Label8" << 192 << "";
+    QTest::newRow("Label2") << "Label2" <<  87 << "";
+    // clang-format on
+  }
+
+  void captionsMeasureAsDesigned() {
+    QFETCH(QString, label);
+    QFETCH(int, designed_width);
+    QFETCH(QString, box);
+
+    const auto* caption = form_->findChild<TLabel*>(label);
+    const int measured = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    qInfo("%s \"%s\": %d px, designed %d", qPrintable(label), qPrintable(caption->text()), measured,
+          designed_width);
+    QCOMPARE(caption->width(), measured);
+    QVERIFY2(measured <= designed_width + 2, qPrintable(QString::number(measured)));
+    if (!box.isEmpty()) {
+      const QWidget* named = form_->findChild<QWidget*>(box);
+      QVERIFY2(caption->geometry().right() < named->x(),
+               qPrintable(QStringLiteral("ends at %1, box from %2")
+                              .arg(caption->geometry().right())
+                              .arg(named->x())));
+    }
+  }
+
+  // The close glyph and its caption as one pair, centred, 4 px apart: found
+  // in the rendered button, the glyph by its pixels, the caption by its ink.
+  void theCloseGlyphAndCaptionAreCentred() {
+    TBitBtn* button = form_->BitBtn1;
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph = button->icon()
+                             .pixmap(button->iconSize(), 1.0, QIcon::Normal)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), QSize(75, 25));
+
+    auto glyph_at = [&](int left, int top) {
+      for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+          const QRgb pixel = glyph.pixel(x, y);
+          if (qAlpha(pixel) == 255 && shown.pixel(left + x, top + y) != pixel) return false;
+        }
+      }
+      return true;
+    };
+    QPoint glyph_position(-1, -1);
+    for (int top = 0; top + glyph.height() <= shown.height(); ++top) {
+      for (int left = 0; left + glyph.width() <= shown.width(); ++left) {
+        if (glyph_at(left, top)) glyph_position = QPoint(left, top);
+      }
+    }
+    QVERIFY(glyph_position.x() >= 0);
+
+    // The caption's ink: columns after the glyph that differ from the
+    // button's face in the column just after the glyph.
+    const int glyph_end = glyph_position.x() + glyph.width();
+    const int face_column = glyph_end + 1;
+    int ink_begin = -1, ink_end = -1;
+    for (int x = glyph_end + 1; x < shown.width() - 4; ++x) {
+      for (int y = 4; y < shown.height() - 4; ++y) {
+        if (qGray(shown.pixel(x, y)) + 40 < qGray(shown.pixel(face_column, y))) {
+          if (ink_begin < 0) ink_begin = x;
+          ink_end = x + 1;
+          break;
+        }
+      }
+    }
+    const int caption_width =
+        button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    const int pair_width = glyph.width() + 4 + caption_width;
+    qInfo("glyph at %d, caption ink %d..%d, pair %d in %d", glyph_position.x(), ink_begin, ink_end,
+          pair_width, shown.width());
+    QVERIFY(ink_begin >= glyph_end + 4);      // the gap
+    QVERIFY(ink_begin <= glyph_end + 4 + 1);  // a side bearing at most
+    QVERIFY(ink_end <= glyph_position.x() + pair_width + 1);
+    const int left_margin = glyph_position.x();
+    const int right_margin = shown.width() - (glyph_position.x() + pair_width);
+    QVERIFY2(qAbs(left_margin - right_margin) <= 1,
+             qPrintable(QStringLiteral("%1 | %2").arg(left_margin).arg(right_margin)));
+  }
+
+  // A right click on the result area offers "Copy" of the shown result, as
+  // one line; it changes no focus and no state.
+  void copyTheShownResult_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("after_search");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("the N display") << "Label11" << true << true;
+    QTest::newRow("the VCO display") << "Label10" << true << true;
+    QTest::newRow("the PD caption") << "Label8" << true << true;
+    QTest::newRow("the R caption") << "Label7" << true << true;
+    QTest::newRow("blank displays") << "Label12" << false << true;
+    QTest::newRow("an input's caption") << "Label1" << true << false;
+  }
+
+  void copyTheShownResult() {
+    QFETCH(QString, clicked);
+    QFETCH(bool, after_search);
+    QFETCH(bool, offered);
+
+    if (after_search) {
+      SearchOnce();
+      form_->Edit2->setFocus(Qt::TabFocusReason);
+      form_->Edit2->selectAll();
+    }
+    QWidget* focused = QApplication::focusWidget();
+    const QString selected = form_->Edit2->selectedText();
+    const QString before = Shown(*form_);
+    const int r_before = CurrentR;
+    QApplication::clipboard()->setText("untouched");
+
+    auto* label = form_->findChild<QWidget*>(clicked);
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                  label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &right_click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!offered) {
+      QCOMPARE(menu, nullptr);
+      return;
+    }
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1);
+    QAction* copy = menu->actions().front();
+    QCOMPARE(copy->text(), QString("Copy"));
+    QCOMPARE(copy->isEnabled(), after_search);
+    if (copy->isEnabled()) copy->trigger();
+    menu->close();
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+
+    QCOMPARE(QApplication::clipboard()->text(),
+             after_search
+                 ? QString("VCO 122.854166666667 MHz, PD 20.8333333333333 kHz, N 5897, R 480")
+                 : QString("untouched"));
+    QCOMPARE(Shown(*form_), before);
+    QCOMPARE(CurrentR, r_before);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(form_->Edit2->selectedText(), selected);
+  }
+
+  // Whatever sets a caption, Qt's "text" property included, the label sizes
+  // itself to it.
+  void aCaptionSetThroughItsPropertySizesTheLabel() {
+    TLabel* display = form_->Label11;
+    QVERIFY(display->setProperty("text", QString("201284.266666667")));
+    QCOMPARE(display->text(), QString("201284.266666667"));
+    QCOMPARE(display->width(), display->fontMetrics().horizontalAdvance("201284.266666667"));
+    QCOMPARE(display->height(), display->fontMetrics().height());
   }
 
   void aLocaleChangeRereadsTheSeparator() {

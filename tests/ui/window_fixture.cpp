@@ -9,7 +9,7 @@ namespace quorvix::ui::testing {
 
 std::unique_ptr<TForm1> ShowNewForm() {
   auto form = std::make_unique<TForm1>();
-  form->show();
+  ShowMainForm(*form);
   QApplication::setActiveWindow(form.get());
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
   return form;
@@ -40,6 +40,7 @@ void ErrorBoxWatcher::Poll() {
   seen_.shown = true;
   seen_.caption = box->windowTitle();
   seen_.text = box->text();
+  seen_.text_format = box->textFormat();
   seen_.icon = box->icon();
   seen_.buttons = static_cast<int>(box->buttons().size());
   box->button(QMessageBox::Ok)->click();

@@ -31,6 +31,7 @@ struct ErrorBoxSeen {
   bool shown = false;
   QString caption;
   QString text;
+  Qt::TextFormat text_format = Qt::AutoText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
 };

@@ -40,4 +40,16 @@ void X11Keyboard::PressTab() {
   XFlush(display);
 }
 
+void X11Keyboard::PressChord(const std::vector<std::string>& keys) {
+  Display* display = connection_->display;
+  auto code = [display](const std::string& key) {
+    return XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+  };
+  for (const std::string& key : keys) XTestFakeKeyEvent(display, code(key), True, CurrentTime);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    XTestFakeKeyEvent(display, code(*key), False, CurrentTime);
+  }
+  XFlush(display);
+}
+
 }  // namespace quorvix::ui::testing

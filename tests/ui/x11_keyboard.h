@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quorvix::ui::testing {
 
@@ -22,6 +24,10 @@ class X11Keyboard {
   // Presses and releases Tab as a keyboard would; each event goes to
   // whatever has the input focus when the server delivers it.
   void PressTab();
+
+  // Presses the keys in order, then releases them in reverse, like a chord:
+  // {"Alt_L", "Shift_L", "c"}. Names are X keysym names.
+  void PressChord(const std::vector<std::string>& keys);
 
  private:
   struct Connection;

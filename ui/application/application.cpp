@@ -5,6 +5,7 @@
 
 #include "application/fonts.h"
 #include "application/pictures.h"
+#include "application/task_bar_entry.h"
 #include "search/decimal_separator.h"
 #include "search/errors.h"
 
@@ -18,12 +19,19 @@ void InitializeApplication(QApplication& application) {
   InstallApplicationFont();
 }
 
+void ShowMainForm(QWidget& form) {
+  NameTaskBarEntry(form);
+  form.show();
+}
+
 void ShowException(const std::exception& error) {
   const auto* ours = dynamic_cast<const Exception*>(&error);
   const std::string message = ours != nullptr ? ours->Message() : error.what();
   QMessageBox box(QMessageBox::Critical, kApplicationTitle,
                   QString::fromStdString(MessageForDisplay(message)), QMessageBox::Ok);
   box.setObjectName("ErrorBox");
+  // The message quotes what was typed; markup in it is text, not formatting.
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 class QApplication;
+class QWidget;
 
 namespace quorvix::ui {
 
@@ -16,6 +17,9 @@ inline constexpr char kApplicationTitle[] = "QuorvixVer0.1";
 // read the decimal separator, set the title, the icon and the font of the
 // error box.
 void InitializeApplication(QApplication& application);
+
+// Shows the main form with its task-bar entry named by the title.
+void ShowMainForm(QWidget& form);
 
 // The default error handling: a modal box captioned with the application
 // title, the stop icon, one OK button and the error's message (with a "."

@@ -11,11 +11,16 @@ struct FontSubstitute {
   const char16_t* designed_family;
   const char* family;
   int pixel_size;
+  int stretch;  // percent of the normal width
 };
 
+// Qt rounds font sizes to whole pixels: IPAPGothic 11 px sets the Latin
+// captions 2-5% wider than designed ("Local Output(MHz)" 98 px for 95, so it
+// ran into its box), 12 px far wider. A 97% width brings each caption within
+// 1 px of its design and never past it by more.
 const FontSubstitute kSubstitutes[] = {
-    {u"ＭＳ Ｐゴシック", "IPAPGothic", 11},
-    {u"@FixedSys", "IPAGothic", 16},
+    {u"ＭＳ Ｐゴシック", "IPAPGothic", 11, 97},
+    {u"@FixedSys", "IPAGothic", 16, QFont::Unstretched},
 };
 
 void Substitute(QWidget* widget) {
@@ -26,6 +31,10 @@ void Substitute(QWidget* widget) {
     if (font.family() == QString::fromUtf16(substitute.designed_family)) {
       font.setFamily(QString::fromLatin1(substitute.family));
       font.setPixelSize(substitute.pixel_size);
+      font.setStretch(substitute.stretch);
+      // Full hinting rounds every advance to a whole pixel and undoes the
+      // narrowing; hinting in height only keeps the strokes crisp.
+      font.setHintingPreference(QFont::PreferVerticalHinting);
       widget->setFont(font);
       return;
     }

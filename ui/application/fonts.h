@@ -7,9 +7,10 @@ namespace quorvix::ui {
 
 // Rewrites every font in `root` and its children that names a designed
 // family into its stand-in, sized so the text measures as designed:
-// "ＭＳ Ｐゴシック" (12 px) becomes IPAPGothic 11 px, the proportional Gothic
-// whose Latin runs as wide; "@FixedSys" (19 px) becomes the fixed-pitch
-// IPAGothic 16 px, 8 px a character. Both carry Japanese.
+// "ＭＳ Ｐゴシック" (12 px) becomes IPAPGothic 11 px at 97% width, the
+// proportional Gothic whose Latin then runs as wide; "@FixedSys" (19 px)
+// becomes the fixed-pitch IPAGothic 16 px, 8 px a character. Both carry
+// Japanese.
 void ApplyFontSubstitutes(QWidget* root);
 
 // The application font, used by the error box: the form's stand-in.

@@ -1,6 +1,7 @@
 #include "t_button.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 namespace quorvix::ui {
 namespace {
@@ -30,6 +31,25 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setDefault(false);
 }
 
+bool TButton::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Polish:
+      // The design has set the caption by now.
+      GrabShiftedAccelerator();
+      break;
+    case QEvent::Shortcut: {
+      const auto* shortcut = static_cast<QShortcutEvent*>(event);
+      if (shifted_shortcut_id_ == 0 || shortcut->shortcutId() != shifted_shortcut_id_) break;
+      // A caption changed since: its letter is the one that counts.
+      if (AcceleratorOf(text()) == shifted_letter_) animateClick();
+      return true;
+    }
+    default:
+      break;
+  }
+  return QPushButton::event(event);
+}
+
 void TButton::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
@@ -50,6 +70,14 @@ void TButton::keyPressEvent(QKeyEvent* event) {
   const bool plain = (event->modifiers() & ~Qt::ShiftModifier & ~Qt::KeypadModifier) == 0;
   if (plain && PressAccelerator(event->text())) return;
   QPushButton::keyPressEvent(event);
+}
+
+// Qt asks this when the focused button is being disabled, to move the focus
+// on (selecting an input box's text). Declining leaves the focus with no
+// control, so the release of the key that pressed the button reaches none.
+bool TButton::focusNextPrevChild(bool next) {
+  if (!isEnabled()) return false;
+  return QPushButton::focusNextPrevChild(next);
 }
 
 // The focus chain is the tab order; unlike Tab, arrows also stop at
@@ -73,6 +101,17 @@ bool TButton::PressAccelerator(const QString& typed) {
     }
   }
   return false;
+}
+
+void TButton::GrabShiftedAccelerator() {
+  const QString letter = AcceleratorOf(text());
+  if (letter == shifted_letter_) return;
+  if (shifted_shortcut_id_ != 0) releaseShortcut(shifted_shortcut_id_);
+  shifted_shortcut_id_ = 0;
+  shifted_letter_ = letter;
+  if (letter.isEmpty()) return;
+  const QKeySequence mnemonic = QKeySequence::mnemonic(QStringLiteral("&") + letter);
+  shifted_shortcut_id_ = grabShortcut(QKeySequence(mnemonic[0].toCombined() | Qt::SHIFT));
 }
 
 }  // namespace quorvix::ui

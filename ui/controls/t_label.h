@@ -1,7 +1,8 @@
 // A caption that sizes itself to its text, like the form library's TLabel.
 #pragma once
 
-#include <QLabel>
+#include <QString>
+#include <QWidget>
 
 namespace quorvix::ui {
 
@@ -9,13 +10,18 @@ namespace quorvix::ui {
 // and height of that text in its own font, keeping its left edge and top, so
 // a display grows to the right. While its form is still loading its design
 // it waits: Loaded() measures it once, in its final font.
-class TLabel : public QLabel {
+//
+// Not a QLabel: QLabel::setText is not virtual, so a QLabel* (or its "text"
+// property) would change the caption without the sizing. Here every way to
+// the text, the property included, goes through setText.
+class TLabel : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
 
  public:
   explicit TLabel(QWidget* parent = nullptr);
 
-  // Hides QLabel::setText so that every caption change resizes the label.
+  QString text() const { return text_; }
   void setText(const QString& text);
 
   // The design is in place: size to the caption from now on.
@@ -26,8 +32,10 @@ class TLabel : public QLabel {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  QString text_;
   bool loaded_ = false;
 };
 
