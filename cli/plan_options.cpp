@@ -10,6 +10,7 @@
 
 #include "cli/exact/nearest.h"
 #include "cli/exit_status.h"
+#include "search/integer_rounding.h"
 #include "search/str_to_float.h"
 
 namespace quorvix::plan {
@@ -31,6 +32,15 @@ constexpr const char* kFooter =
     "  quorvix-plan -- 11794 -96 10             negative values after --\n"
     "  quorvix-plan --nearest 5 -- 11794.0001 96 10\n"
     "  quorvix-plan --channels los.txt 96 10    one LOCAL a line; - reads standard input\n"
+    "  quorvix-plan --chip ADF4351 9750 4 25    within a chip's counters and limits\n"
+    "  quorvix-plan 10224 1/2/4/8 10            every multiplier at once, highest PD first\n"
+    "  quorvix-plan --channels list.txt --common-r --chip ADF4351 2 10\n"
+    "  quorvix-plan --chip ADF4351 --fom=-221 9750 4 25   with the estimated in-band noise\n"
+    "With a chip, lists, --vco-*, --fom or --common-r the plan is exact on whole hertz:\n"
+    "every R = k*R0 within the limits, for each multiplier, reference, output divider D\n"
+    "and feedback point, highest phase detector first. The noise column estimates the\n"
+    "PLL's flat in-band floor only: FOM + 10log10(PD/1Hz) + 20log10(N) + 20log10(|mult|),\n"
+    "N from the phase detector to the PLL output.\n"
     "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 a usage error\n"
     "or a channel list that cannot be read, 3 the plan could not be written in full\n"
     "(a full disk, a closed output), 4 out of memory. A closed pipe (| head) ends the\n"
@@ -73,16 +83,39 @@ double FiniteNumber(const std::string& option, const std::string& text, char sep
   return value;
 }
 
-// Only a character that cannot belong to a number's other syntax.
+// Only a character that cannot belong to a number's other syntax, nor to
+// a list of numbers.
 char Separator(const std::string& text) {
   const bool usable = text.size() == 1 && text[0] > ' ' && text[0] < 0x7f &&
-                      std::string_view("0123456789+-eE").find(text[0]) == std::string_view::npos;
+                      std::string_view("0123456789+-eE/").find(text[0]) == std::string_view::npos;
   if (!usable) {
     throw CLI::ValidationError(
         "--decimal-separator",
-        "must be one printable character other than a digit, a sign, E or e, or a blank");
+        "must be one printable character other than a digit, a sign, E or e, a slash or a blank");
   }
   return text[0];
+}
+
+// A frequency option in MHz as whole hertz, read as the inputs are.
+std::int64_t Megahertz(const std::string& option, const std::string& text, char separator) {
+  const FloatParseResult parsed = ParseFloat(text, separator);
+  const auto hz = parsed.ok ? RoundToInt64(parsed.value * 1'000'000) : std::nullopt;
+  if (!hz || *hz <= 0) {
+    throw CLI::ValidationError(option, "'" + text + "' is not a positive number of MHz with the decimal separator \"" +
+                                           std::string(1, separator) + "\"");
+  }
+  return *hz;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = text.find(kListSeparator, start)) != std::string::npos;
+       start = slash + 1) {
+    items.push_back(text.substr(start, slash - start));
+  }
+  items.push_back(text.substr(start));
+  return items;
 }
 
 }  // namespace
@@ -123,6 +156,15 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
                            "to 1000000)");
   app.add_option("--channels", options.channels,
                  "plan each LOCAL of FILE (one a line; - for standard input); give MULTIPLIER STD");
+  app.add_option("--chip", options.chip, "plan within a chip profile's counters and limits");
+  app.add_option("--chip-file", options.chip_file, "add the chip profiles of FILE (TOML)");
+  app.add_flag("--list-chips", options.list_chips, "list the chip profiles and stop");
+  text_option("--vco-min", "the lowest VCO, MHz (narrows a chip's range)");
+  text_option("--vco-max", "the highest VCO, MHz (narrows a chip's range)");
+  text_option("--fom", "the chip's normalised in-band figure of merit, dBc/Hz (--fom=-221): adds "
+                       "the estimated in-band phase noise");
+  app.add_flag("--common-r", options.common_r,
+               "with --channels: the R at which every channel is exact at once");
 
   try {
     app.parse(argc, argv);
@@ -145,10 +187,19 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
     if (given("--nearest")) {
       options.nearest = WholeNumber("--nearest", texts["--nearest"], 1, kMaxNearestCount);
     }
+    for (const auto& [name, bound] :
+         {std::pair{"--vco-min", &options.vco_min_hz}, {"--vco-max", &options.vco_max_hz}}) {
+      if (given(name)) *bound = Megahertz(name, texts[name], options.decimal_separator);
+    }
+    if (given("--fom")) options.fom_dbc_hz = FiniteNumber("--fom", texts["--fom"], options.decimal_separator);
+    if (options.common_r && !options.channels) {
+      throw CLI::ValidationError("--common-r", "needs a channel list (--channels)");
+    }
     if (options.first && options.nearest) {
       throw CLI::ValidationError("--first", "limits the listing; --nearest takes its own count");
     }
     const std::size_t positional = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
+    if (options.list_chips) return options;
     if (options.channels) {
       if (positional != 2) throw CLI::ValidationError("--channels", "give MULTIPLIER STD after it");
       options.multiplier_text = inputs[0];
@@ -158,6 +209,12 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
       options.local_text = inputs[0];
       options.multiplier_text = inputs[1];
       options.std_text = inputs[2];
+    }
+    options.multiplier_texts = SplitList(options.multiplier_text);
+    options.std_texts = SplitList(options.std_text);
+    if (options.Design() && options.nearest) {
+      throw CLI::ValidationError("--nearest",
+                                 "plans one multiplier and reference, without a chip or --vco-*");
     }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);

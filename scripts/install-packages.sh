@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and its sanitizers
   # core and command line
-  libcli11-dev
+  libcli11-dev libtomlplusplus-dev
   # the window: Qt 6 Widgets and the stand-ins for the designed fonts
   qt6-base-dev libxcb1-dev fonts-ipafont-gothic
   # tests and benchmarks

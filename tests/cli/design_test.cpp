@@ -1,0 +1,220 @@
+// Planning for a chip and for lists of multipliers and references: exact
+// rows within the limits, highest phase detector first. Each expected row is
+// worked out by hand from N / R = LOCAL · D / (multiplier · STD · Df).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "tests/cli/plan_run.h"
+
+namespace quorvix::plan {
+namespace {
+
+using testing::Lines;
+using testing::Plan;
+using testing::PlanRun;
+using testing::Split;
+
+using Row = std::vector<std::string>;
+
+// The csv rows after the header, as cells.
+std::vector<Row> CsvRows(const PlanRun& run) {
+  std::vector<Row> rows;
+  const std::vector<std::string> lines = Lines(run.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(Split(lines[i], ','));
+  return rows;
+}
+
+TEST(Design, TheFourJobsOfAnEngineer) {
+  struct Job {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<Row> rows;  // csv, the first ones
+  };
+  // clang-format off
+  const Job jobs[] = {
+      // 9750 MHz = VCO x 4 from 25 MHz: VCO 2437.5 MHz (D 1 only: x2 is 4875),
+      // N/R = 97.5 = 195/2; 4/5 prescaler below 3.6 GHz.
+      {"Ku-band LO", {"--chip", "ADF4351", "--first", "2", "9750", "4", "25"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"4", "25", "1", "vco", "2437.5", "12500", "195", "2", "4/5", "-92.2"},
+        {"4", "25", "1", "vco", "2437.5", "6250", "390", "4", "4/5", "-89.2"}}},
+      // 10224 MHz from 10 MHz: x1 and x2 need a VCO above 4400 MHz at every D;
+      // x4 at D 1 and x8 at D 2 give a 2556 MHz VCO, N/R = 1278/5, or 639/5
+      // when N counts the divided output.
+      {"10368 MHz transverter LO", {"--chip", "ADF4351", "--first", "4", "10224", "1/2/4/8", "10"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"4", "10", "1", "vco", "2556", "2000", "1278", "5", "4/5", "-83.8"},
+        {"8", "10", "2", "vco", "2556", "2000", "1278", "5", "4/5", "-83.8"},
+        {"8", "10", "2", "divided", "2556", "2000", "639", "5", "4/5", "-83.8"},
+        {"4", "10", "1", "vco", "2556", "1000", "2556", "10", "4/5", "-80.8"}}},
+      // 24192 MHz = x16: 1512 MHz out of the PLL, so D 2 (VCO 3024 MHz).
+      {"24 GHz LO", {"--chip", "ADF4351", "--first", "2", "24192", "16", "10"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"16", "10", "2", "vco", "3024", "2000", "1512", "5", "4/5", "-76.3"},
+        {"16", "10", "2", "divided", "3024", "2000", "756", "5", "4/5", "-76.3"}}},
+      // Two references and no chip: every R = k·R0, highest PD first; 25 MHz
+      // gives 11794/2400 = 5897/1200, so its first R is 1200.
+      {"two crystals", {"--first", "3", "11794", "96", "10/25"},
+       {{"multiplier", "std_mhz", "vco_mhz", "pd_khz", "n", "r"},
+        {"96", "10", "122.854166666667", "20.8333333333333", "5897", "480"},
+        {"96", "25", "122.854166666667", "20.8333333333333", "5897", "1200"},
+        {"96", "10", "122.854166666667", "10.4166666666667", "11794", "960"}}},
+  };
+  // clang-format on
+  for (const Job& job : jobs) {
+    std::vector<std::string> args = {"--format", "csv"};
+    args.insert(args.end(), job.args.begin(), job.args.end());
+    const PlanRun run = Plan(args);
+    ASSERT_EQ(run.status, kExitRan) << job.what << ": " << run.err;
+    EXPECT_EQ(CsvRows(run).size() + 1, job.rows.size()) << job.what;
+    std::vector<Row> rows = {Split(Lines(run.out)[0], ',')};
+    for (const Row& row : CsvRows(run)) rows.push_back(row);
+    rows.resize(std::min(rows.size(), job.rows.size()));
+    EXPECT_EQ(rows, job.rows) << job.what;
+  }
+}
+
+TEST(Design, TheTableShowsTheLimitsAndWhatWasLeftOut) {
+  const PlanRun run = Plan({"--chip", "ADF4351", "--first", "1", "10224", "1/2/4/8", "10"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "10224 MHz = VCO × 1/2/4/8 from a 10 MHz reference");
+  EXPECT_EQ(lines[1],
+            "chip ADF4351: R 1–1023, N up to 65535 (4/5 from 23 up to 3600 MHz, 8/9 from 75), PD up "
+            "to 32 MHz, VCO 2200–4400 MHz, dividers 1/2/4/8/16/32/64, N counts the VCO or the "
+            "divided output");
+  EXPECT_EQ(lines[4],
+            "1 exact ratio from 3 of 3 combinations, highest phase detector first; stopped after "
+            "the first rows asked for");
+  EXPECT_EQ(lines[5], "left out: ×1, 10 MHz: VCO 10224 MHz × D is outside 2200–4400 MHz for every divider");
+  EXPECT_EQ(lines[6], "left out: ×2, 10 MHz: VCO 5112 MHz × D is outside 2200–4400 MHz for every divider");
+}
+
+TEST(Design, NothingFoundSaysWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> summary;
+  };
+  const Case cases[] = {
+      {{"--chip", "ADF4351", "11794", "1", "10"},
+       {"0 exact ratios from 0 of 0 combinations, highest phase detector first",
+        "left out: ×1, 10 MHz: VCO 11794 MHz × D is outside 2200–4400 MHz for every divider"}},
+      {{"--vco-min", "100", "--vco-max", "120", "11794", "96", "10"},
+       {"0 exact ratios from 0 of 0 combinations, highest phase detector first",
+        "left out: ×96, 10 MHz: VCO 122.854166666667 MHz is outside 100–120 MHz"}},
+      // In range, but R0 = 480 is beyond R 100.
+      {{"--vco-min", "100", "--to", "100", "11794", "96", "10"},
+       {"0 exact ratios from 0 of 1 combination, highest phase detector first",
+        "none: ×96, 10 MHz: every exact ratio is R = 480·k, N = 5897·k, and none is within the "
+        "limits"}},
+  };
+  for (const Case& test : cases) {
+    const PlanRun run = Plan(test.args);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    lines.erase(lines.begin(), lines.end() - static_cast<long>(test.summary.size()));
+    EXPECT_EQ(lines, test.summary) << ::testing::PrintToString(test.args);
+  }
+}
+
+TEST(Design, ExplicitLimitsNarrowTheChip) {
+  // --n-max 1300 keeps N = 1278 at R 5, and 639·k up to R 10 where N
+  // counts the divided output.
+  const PlanRun narrowed = Plan({"--format", "csv", "--chip", "ADF4351", "--vco-max", "2600",
+                                 "--n-max", "1300", "10224", "4/8", "10"});
+  ASSERT_EQ(narrowed.status, kExitRan) << narrowed.err;
+  std::vector<std::string> rs;
+  for (const Row& row : CsvRows(narrowed)) rs.push_back(row[7]);
+  EXPECT_EQ(rs, (std::vector<std::string>{"5", "5", "5", "10"})) << narrowed.out;
+  // --vco-max 2500 leaves the 2556 MHz VCO out.
+  const PlanRun below = Plan({"--format", "csv", "--chip", "ADF4351", "--vco-max", "2500",
+                              "10224", "4/8", "10"});
+  EXPECT_EQ(CsvRows(below).size(), 0u) << below.out;
+  // The chip's R counter bounds R: an ADF4159 counts to 32, and 9800 / 4 /
+  // 25 = 98 makes every R exact (N 98·R stays below its 4095).
+  const PlanRun counter = Plan({"--format", "csv", "--chip", "ADF4159", "9800", "4", "25"});
+  ASSERT_EQ(counter.status, kExitRan) << counter.err;
+  ASSERT_EQ(CsvRows(counter).size(), 32u);
+  EXPECT_EQ(CsvRows(counter).back()[7], "32");
+  // A phase-detector bound in kHz with the separator of the inputs.
+  const PlanRun pd = Plan({"--format", "csv", "--decimal-separator", ",", "--chip", "ADF4351",
+                           "--pd-max", "1000,5", "--first", "1", "9750", "4", "25"});
+  ASSERT_EQ(pd.status, kExitRan) << pd.err;
+  EXPECT_EQ(CsvRows(pd)[0][7], "26") << "12500/13 kHz is the first PD at or below 1000.5 kHz";
+}
+
+// FOM + 10·log10(PD) + 20·log10(N) + 20·log10(multiplier), worked by hand:
+// -230 + 10·log10(20833.33) + 20·log10(5897) + 20·log10(96)
+//   = -230 + 43.188 + 75.412 + 39.645 = -71.75 -> -71.8.
+TEST(Design, TheEstimatedInBandNoise) {
+  const PlanRun run = Plan({"--format", "csv", "--fom=-230", "--first", "2", "11794", "96", "10"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  EXPECT_EQ(Split(Lines(run.out)[0], ',').back(), "noise_dbc_hz");
+  EXPECT_EQ(CsvRows(run)[0].back(), "-71.8");
+  // Halving the PD doubles N: -3 dB + 6 dB.
+  EXPECT_EQ(CsvRows(run)[1].back(), "-68.7");
+}
+
+// 5725 to 5850 MHz in 5 MHz steps from 10 MHz, x1: each channel's N/R is
+// f / 10 MHz, so the odd multiples of 5 MHz need R 2 and the others R 1: the
+// common R are 2k, with N = f / 5 MHz at R 2.
+TEST(Design, OneRForAWholeChannelList) {
+  std::string list;
+  for (int f = 5725; f <= 5850; f += 5) list += std::to_string(f) + "\n";
+  const PlanRun csv = Plan({"--channels", "-", "--common-r", "--format", "csv", "--first", "2", "1", "10"}, list);
+  ASSERT_EQ(csv.status, kExitRan) << csv.err;
+  const std::vector<Row> rows = CsvRows(csv);
+  ASSERT_EQ(rows.size(), 2 * 26u);
+  EXPECT_EQ(Lines(csv.out)[0], "multiplier,std_mhz,pd_khz,r,local_mhz,n");
+  EXPECT_EQ(rows[0], (Row{"1", "10", "5000", "2", "5725", "1145"}));
+  EXPECT_EQ(rows[25], (Row{"1", "10", "5000", "2", "5850", "1170"}));
+  EXPECT_EQ(rows[26], (Row{"1", "10", "2500", "4", "5725", "2290"}));
+
+  // With an ADF4351 behind a doubler the VCO is 2862.5-2925 MHz and the
+  // common R0 is 4 (5725 / 20 = 1145 / 4).
+  const PlanRun table = Plan({"--channels", "-", "--common-r", "--chip", "ADF4351", "--first", "1", "2", "10"}, list);
+  ASSERT_EQ(table.status, kExitRan) << table.err;
+  const std::vector<std::string> lines = Lines(table.out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "common R for 26 channels");
+  const std::vector<std::string> cells = testing::Columns(lines[3]);
+  ASSERT_EQ(cells.size(), 6 + 26u) << lines[3];
+  EXPECT_EQ((Row{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[31]}),
+            (Row{"2", "10", "1", "vco", "2500", "4", "1145", "1170"}));
+}
+
+TEST(Design, NoCommonRSaysWhichChannelForcesIt) {
+  // 5725.001 MHz / 10 MHz = 5725001 / 10000: the common R0 is 10000.
+  const PlanRun run = Plan({"--channels", "-", "--common-r", "--to", "1000", "1", "10"},
+                           "5725\n5725.001\n5730\n");
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "0 common R values for 3 channels, highest phase detector first");
+  EXPECT_EQ(lines.back(),
+            "×1, 10 MHz: no common R up to 1000: the smallest is 10000, forced by 5725.001 MHz (line 2)");
+}
+
+TEST(Design, UsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--common-r", "11794", "96", "10"},
+      {"--nearest", "3", "--chip", "ADF4351", "9750", "4", "25"},
+      {"--vco-min", "-5", "9750", "4", "25"},
+      {"--fom", "loud", "9750", "4", "25"},
+      {"--decimal-separator", "/", "9750", "4", "25"},
+  };
+  for (const std::vector<std::string>& args : bad) {
+    EXPECT_EQ(Plan(args).status, kExitUsage) << ::testing::PrintToString(args);
+  }
+  const PlanRun bad_item = Plan({"11794", "96/x", "10"});
+  EXPECT_EQ(bad_item.status, kExitStopped);
+  EXPECT_TRUE(bad_item.err.starts_with("'x' は整数ではありません.")) << bad_item.err;
+}
+
+}  // namespace
+}  // namespace quorvix::plan
