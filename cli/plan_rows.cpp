@@ -63,11 +63,7 @@ Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate
           Int128Text(candidate.other_rs)};
 }
 
-Column LocalColumn() { return {"local_mhz", "Local (MHz)", 14}; }
-
 std::string LocalCell(const SearchInputs& inputs) { return FloatToStr(inputs.LocalMHz, '.'); }
-
-Column StatusColumn() { return {"status", "Status", 0, ColumnKind::Text}; }
 
 std::string InputsLine(const SearchInputs& inputs) {
   return FloatToStr(inputs.LocalMHz) + " MHz = VCO × " + IntToStr(inputs.Multiplier) + " from a " +

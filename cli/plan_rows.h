@@ -23,11 +23,8 @@ Cells ListingCells(const CandidateResult& candidate);
 std::vector<Column> NearestColumns();
 Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate);
 
-// The wanted output leading each row of a channel list, and the status
-// closing it.
-Column LocalColumn();
+// The wanted output as a channel list's rows show it.
 std::string LocalCell(const SearchInputs& inputs);
-Column StatusColumn();
 
 // The inputs as read, in the units used:
 //   "11794 MHz = VCO × 96 from a 10 MHz reference"

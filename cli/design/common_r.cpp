@@ -22,14 +22,6 @@ const Combination* Find(const std::vector<Combination>& combinations, const Comb
   return nullptr;
 }
 
-std::string Name(const Combination& c, const DesignLimits& limits) {
-  std::string name = CombinationName(c.inputs);
-  if (limits.chip) {
-    name += ", D " + IntToStr(c.divider) + (c.divided_feedback ? ", N counts the divided output" : "");
-  }
-  return name;
-}
-
 // Least common multiple, or 0 once it passes `cap` (it only grows).
 Int128 LcmUpTo(Int128 a, Int128 b, Int128 cap) {
   const Int128 multiple = a / Gcd(a, b) * b;
@@ -57,7 +49,7 @@ CommonRPlan CommonROf(const std::vector<ChannelCombinations>& channels, const De
       each.push_back(found);
     }
     if (missing != channels.size()) {
-      plan.notes.push_back(Name(first, limits) + ": the VCO of line " +
+      plan.notes.push_back(CombinationName(first, limits.chip != nullptr) + ": the VCO of line " +
                            std::to_string(channels[missing].line) + " is out of range");
       continue;
     }
@@ -85,12 +77,12 @@ CommonRPlan CommonROf(const std::vector<ChannelCombinations>& channels, const De
       continue;
     }
     if (r0 == 0 || r0 > top) {
-      plan.notes.push_back(Name(first, limits) + ": no common R up to " + IntToStr(top) +
+      plan.notes.push_back(CombinationName(first, limits.chip != nullptr) + ": no common R up to " + IntToStr(top) +
                            ": the smallest is " + (r0 == 0 ? std::string("beyond 2^62") : Int128Text(r0)) +
                            ", forced by " + FloatToStr(each[forcing]->inputs.LocalMHz) + " MHz (line " +
                            std::to_string(channels[forcing].line) + ")");
     } else {
-      plan.notes.push_back(Name(first, limits) + ": the common R are " + Int128Text(r0) +
+      plan.notes.push_back(CombinationName(first, limits.chip != nullptr) + ": the common R are " + Int128Text(r0) +
                            "·k, and none is within the limits");
     }
   }

@@ -22,36 +22,43 @@ std::string PdKhzText(const Combination& combination, std::int64_t r) {
   return FloatToStr(PhaseDetectorKhz(PhaseDetectorMHz(combination.inputs, r)), '.');
 }
 
-}  // namespace
-
-std::vector<Column> CommonRKeyColumns(const DesignColumns& shown) {
+// What names a combination: multiplier, reference, [D, feedback point].
+std::vector<Column> CombinationColumns(const DesignColumns& shown) {
   std::vector<Column> columns = {{"multiplier", "Mult", 5}, {"std_mhz", "STD (MHz)", 12}};
   if (shown.chip) {
     columns.push_back({"divider", "D", 4});
     columns.push_back({"feedback", "N counts", 8, ColumnKind::Text});
   }
+  return columns;
+}
+
+Cells CombinationCells(const DesignColumns& shown, const Combination& combination) {
+  Cells cells = {IntToStr(combination.inputs.Multiplier), FloatToStr(combination.inputs.StdMHz, '.')};
+  if (shown.chip) {
+    cells.push_back(IntToStr(combination.divider));
+    cells.push_back(FeedbackText(combination));
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<Column> CommonRKeyColumns(const DesignColumns& shown) {
+  std::vector<Column> columns = CombinationColumns(shown);
   columns.push_back({"pd_khz", "PD (kHz)", 18});
   columns.push_back({"r", "R", 10});
   return columns;
 }
 
 Cells CommonRKeyCells(const DesignColumns& shown, const Combination& combination, std::int64_t r) {
-  Cells cells = {IntToStr(combination.inputs.Multiplier), FloatToStr(combination.inputs.StdMHz, '.')};
-  if (shown.chip) {
-    cells.push_back(IntToStr(combination.divider));
-    cells.push_back(FeedbackText(combination));
-  }
+  Cells cells = CombinationCells(shown, combination);
   cells.push_back(PdKhzText(combination, r));
   cells.push_back(IntToStr(r));
   return cells;
 }
 
 std::vector<Column> DesignRowColumns(const DesignColumns& shown) {
-  std::vector<Column> columns = {{"multiplier", "Mult", 5}, {"std_mhz", "STD (MHz)", 12}};
-  if (shown.chip) {
-    columns.push_back({"divider", "D", 4});
-    columns.push_back({"feedback", "N counts", 8, ColumnKind::Text});
-  }
+  std::vector<Column> columns = CombinationColumns(shown);
   columns.push_back({"vco_mhz", "VCO (MHz)", 18});
   columns.push_back({"pd_khz", "PD (kHz)", 18});
   columns.push_back({"n", "N", 10});
@@ -65,11 +72,7 @@ Cells DesignRowCells(const DesignColumns& shown, const Combination& combination,
   const std::int64_t r = combination.R(k);
   const Int128 n = combination.N(k);
   const Ratio vco = VcoHz(combination);
-  Cells cells = {IntToStr(combination.inputs.Multiplier), FloatToStr(combination.inputs.StdMHz, '.')};
-  if (shown.chip) {
-    cells.push_back(IntToStr(combination.divider));
-    cells.push_back(FeedbackText(combination));
-  }
+  Cells cells = CombinationCells(shown, combination);
   cells.push_back(SignificantDecimalText(vco.num, vco.den * kHzPerMHz, 15));
   cells.push_back(PdKhzText(combination, r));
   cells.push_back(Int128Text(n));

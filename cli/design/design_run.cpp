@@ -7,18 +7,9 @@
 namespace quorvix::plan {
 namespace {
 
-std::string CombinationWithDivider(const Combination& combination, bool chip) {
-  std::string name = CombinationName(combination.inputs);
-  if (chip) {
-    name += ", D " + IntToStr(combination.divider) +
-            (combination.divided_feedback ? ", N counts the divided output" : "");
-  }
-  return name;
-}
-
 // Why a combination in the VCO range gave no row.
 std::string NothingWithin(const Combination& combination, const DesignLimits& limits) {
-  std::string line = CombinationWithDivider(combination, limits.chip != nullptr) + ": ";
+  std::string line = CombinationName(combination, limits.chip != nullptr) + ": ";
   if (combination.ratio.num == 0) return line + "no N other than 0";
   const Int128 r0 = combination.ratio.den;
   line += "every exact ratio is R = " + Int128Text(r0) + "·k, N = " +
@@ -33,6 +24,15 @@ std::string NothingWithin(const Combination& combination, const DesignLimits& li
 
 std::string CombinationName(const SearchInputs& inputs) {
   return "×" + IntToStr(inputs.Multiplier) + ", " + FloatToStr(inputs.StdMHz) + " MHz";
+}
+
+std::string CombinationName(const Combination& combination, bool chip) {
+  std::string name = CombinationName(combination.inputs);
+  if (chip) {
+    name += ", D " + IntToStr(combination.divider) +
+            (combination.divided_feedback ? ", N counts the divided output" : "");
+  }
+  return name;
 }
 
 DesignResult WriteDesign(const DesignSpace& space, const DesignLimits& limits,

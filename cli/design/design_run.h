@@ -28,5 +28,8 @@ DesignResult WriteDesign(const DesignSpace& space, const DesignLimits& limits,
 
 // "×4, 25 MHz": a multiplier and reference as the notes name them.
 std::string CombinationName(const SearchInputs& inputs);
+// With a chip also its divider and feedback point: "×8, 10 MHz, D 2, N
+// counts the divided output".
+std::string CombinationName(const Combination& combination, bool chip);
 
 }  // namespace quorvix::plan

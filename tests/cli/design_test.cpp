@@ -13,20 +13,13 @@
 namespace quorvix::plan {
 namespace {
 
+using testing::CsvRows;
 using testing::Lines;
 using testing::Plan;
 using testing::PlanRun;
 using testing::Split;
 
 using Row = std::vector<std::string>;
-
-// The csv rows after the header, as cells.
-std::vector<Row> CsvRows(const PlanRun& run) {
-  std::vector<Row> rows;
-  const std::vector<std::string> lines = Lines(run.out);
-  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(Split(lines[i], ','));
-  return rows;
-}
 
 TEST(Design, TheFourJobsOfAnEngineer) {
   struct Job {

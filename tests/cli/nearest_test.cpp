@@ -15,22 +15,13 @@ namespace quorvix::plan {
 namespace {
 
 using testing::Columns;
+using testing::CsvRows;
 using testing::Lines;
 using testing::Plan;
 using testing::PlanRun;
 using testing::Split;
 
 using Row = std::vector<std::string>;
-
-// The csv rows after the header.
-std::vector<Row> CsvRows(const PlanRun& run) {
-  std::vector<Row> rows;
-  for (const std::string& line : Lines(run.out)) {
-    if (line.starts_with("vco_mhz,") || line.starts_with("local_mhz,")) continue;
-    rows.push_back(Split(line, ','));
-  }
-  return rows;
-}
 
 // A wanted output no R reaches exactly: each value computed by hand from
 // the rationals (R, N): PD = 10^7 / (1000 R) kHz, VCO = 10^7 N / (10^6 R)

@@ -53,6 +53,13 @@ std::vector<std::string> Split(const std::string& line, char delimiter) {
   return fields;
 }
 
+std::vector<std::vector<std::string>> CsvRows(const PlanRun& run) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = Lines(run.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(Split(lines[i], ','));
+  return rows;
+}
+
 std::vector<std::string> Columns(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream stream(line);

@@ -18,6 +18,8 @@ PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text = "");
 
 std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Split(const std::string& line, char delimiter);
+// The cells of each csv line after the header.
+std::vector<std::vector<std::string>> CsvRows(const PlanRun& run);
 // Whitespace-separated fields of one table line.
 std::vector<std::string> Columns(const std::string& line);
 

@@ -311,6 +311,8 @@ class WindowTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), form_->Edit1);
     } else if (action == "click-reset") {
       QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    } else {
+      QFAIL(qPrintable("no such action in the table: " + action));
     }
 
     if (resets) {
