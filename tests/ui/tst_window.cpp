@@ -181,6 +181,11 @@ class WindowTest : public QObject {
                                                 << "96"
                                                 << "10"
                                                 << "'<b>12</b><br>3' は浮動小数点数ではありません.";
+    // Digits and scaling factor both overflow: a value that cannot be formed
+    // is a text that does not convert, never a floating-point error.
+    const QString unformable = "1." + QString(5200, '0');
+    QTest::newRow("5200 zeros") << true << unformable << "96"
+                                << "10" << "'" + unformable + "' は浮動小数点数ではありません.";
     QTest::newRow("bad local output") << true << "11794x"
                                       << "96"
                                       << "10"
