@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/error_text.h"
 #include "cli/exact/nearest.h"
 #include "cli/exit_status.h"
 #include "search/integer_rounding.h"
@@ -63,10 +64,9 @@ std::int64_t WholeNumber(const std::string& option, const std::string& text, std
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end || value < min || value > max) {
-    std::string range = max == kLargestInt64 ? "of at least " + std::to_string(min)
-                                             : "from " + std::to_string(min) + " to " +
-                                                   std::to_string(max);
-    if (min == kSmallestInt64) range = "in the signed 64-bit range";
+    const std::string range = min == kSmallestInt64
+                                  ? "in the signed 64-bit range"
+                                  : "from " + std::to_string(min) + " to " + std::to_string(max);
     throw CLI::ValidationError(option, "'" + text + "' is not a whole number " + range);
   }
   return value;
@@ -130,6 +130,10 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   CLI::App app(kDescription, "quorvix-plan");
   app.footer(kFooter);
   app.formatter(std::make_shared<PlanFormatter>());
+  // An argument can hold control characters; they reach the terminal escaped.
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return Printable(error.what()) + "\nRun with --help for more information.\n";
+  });
   // Not required one by one: with --channels the list gives LOCAL.
   app.add_option("LOCAL", inputs[0], "wanted local output, MHz");
   app.add_option("MULTIPLIER", inputs[1], "multiplication order (VCO to output)");

@@ -268,6 +268,7 @@ int RunChannels(const PlanOptions& options, const ChipProfile* chip,
       writer.UnreadableChannel(channel, message);
     }
     diagnostics.Report(where + message);
+    out.flush();  // the bad line's row too, without relying on cerr's tie to cout
     status = kExitStopped;
   }
   return status;
