@@ -58,7 +58,9 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
   for (const SearchInputs& input : inputs) {
     bool any_in_range = false;
     for (const std::int64_t divider : dividers) {
-      Combination combination{input, divider};
+      Combination combination;
+      combination.inputs = input;
+      combination.divider = divider;
       const Ratio vco = VcoHz(combination);
       if ((limits.vco_min_hz && Below(vco, *limits.vco_min_hz)) ||
           (limits.vco_max_hz && Above(vco, *limits.vco_max_hz))) {
