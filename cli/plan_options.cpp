@@ -10,6 +10,7 @@
 
 #include "cli/exact/nearest.h"
 #include "cli/exit_status.h"
+#include "quorvix/project.h"
 #include "search/integer_rounding.h"
 #include "search/str_to_float.h"
 
@@ -130,6 +131,7 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   CLI::App app(kDescription, "quorvix-plan");
   app.footer(kFooter);
   app.formatter(std::make_shared<PlanFormatter>());
+  app.set_version_flag("--version", std::string("quorvix-plan ") + kVersion);
   // Not required one by one: with --channels the list gives LOCAL.
   app.add_option("LOCAL", inputs[0], "wanted local output, MHz");
   app.add_option("MULTIPLIER", inputs[1], "multiplication order (VCO to output)");
