@@ -3,12 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-packages.sh
+scripts/install-packages.sh test
 
 # CI treats compiler warnings as errors.
 preset=default
 if [ "${CI:-}" = true ]; then preset=ci; fi
 cmake --workflow --preset "$preset"
+scripts/check-install.sh build
 
 # The same suite again with AddressSanitizer and UBSan.
 cmake --workflow --preset asan

@@ -11,6 +11,7 @@
 #include "cli/error_text.h"
 #include "cli/exact/nearest.h"
 #include "cli/exit_status.h"
+#include "quorvix/project.h"
 #include "search/integer_rounding.h"
 #include "search/str_to_float.h"
 
@@ -134,6 +135,7 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return Printable(error.what()) + "\nRun with --help for more information.\n";
   });
+  app.set_version_flag("--version", std::string("quorvix-plan ") + kVersion);
   // Not required one by one: with --channels the list gives LOCAL.
   app.add_option("LOCAL", inputs[0], "wanted local output, MHz");
   app.add_option("MULTIPLIER", inputs[1], "multiplication order (VCO to output)");

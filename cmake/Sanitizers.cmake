@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # QUORVIX_SANITIZE=ON builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, stopping at the first report.
 option(QUORVIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quorvix_warnings: the warning flags every target of ours links PRIVATE.
 option(QUORVIX_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh xdotool imagemagick
+scripts/install-packages.sh test xdotool imagemagick
 [ -x build/bin/quorvix ] || cmake --workflow --preset build
 mkdir -p docs
 

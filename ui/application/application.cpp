@@ -6,6 +6,7 @@
 #include "application/fonts.h"
 #include "application/pictures.h"
 #include "application/task_bar_entry.h"
+#include "quorvix/project.h"
 #include "search/decimal_separator.h"
 #include "search/errors.h"
 
@@ -15,6 +16,8 @@ void InitializeApplication(QApplication& application) {
   ReadDecimalSeparator();
   // Not the display name: Qt would append that to every window caption.
   QApplication::setApplicationName(kApplicationTitle);
+  // Wayland pairs the window with its desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   application.setWindowIcon(ApplicationIcon());
   InstallApplicationFont();
 }

@@ -65,8 +65,8 @@ QIcon CloseGlyph() {
   return icon;
 }
 
-QIcon ApplicationIcon() {
-  constexpr int kSize = 32;
+QImage ApplicationIconImage() {
+  constexpr int kSize = kApplicationIconSize;
   QImage image = ClearImage(kSize);
   QPainter painter(&image);
   painter.fillRect(0, 0, kSize, kSize, kNavy);
@@ -83,7 +83,9 @@ QIcon ApplicationIcon() {
   painter.drawLine(15, 14, 17, 16);  // the multiplier's "x"
   painter.drawLine(17, 14, 15, 16);
   painter.end();
-  return QIcon(QPixmap::fromImage(image));
+  return image;
 }
+
+QIcon ApplicationIcon() { return QIcon(QPixmap::fromImage(ApplicationIconImage())); }
 
 }  // namespace quorvix::ui

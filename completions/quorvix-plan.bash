@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# bash completion for quorvix-plan. The option names come from the
+# program's own --help, so new options complete without a change here.
+_quorvix_plan() {
+  # shellcheck disable=SC2034 # _init_completion sets all four
+  local cur prev words cword
+  _init_completion || return
+
+  local help
+  help=$("$1" --help 2>/dev/null)
+  case $prev in
+    --format)
+      mapfile -t COMPREPLY < <(compgen -W 'table csv json' -- "$cur")
+      return
+      ;;
+    --channels | --chip-file)
+      _filedir
+      return
+      ;;
+    --chip)
+      mapfile -t COMPREPLY < <(compgen -W "$("$1" --list-chips 2>/dev/null | cut -d ' ' -f 1)" \
+        -- "$cur")
+      return
+      ;;
+  esac
+  # An option listed with a value (a number, a character): nothing to offer.
+  if [[ $prev == --* && $help == *"  $prev "[A-Z]* ]]; then
+    return
+  fi
+
+  # The options are the lines of --help that start with one, not its prose.
+  if [[ $cur == -* ]]; then
+    local options
+    options=$(grep -oE -- '^ +(-[a-z],)?--[a-z][a-z-]*' <<<"$help" | grep -oE -- '--[a-z][a-z-]*')
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+  fi
+} && complete -F _quorvix_plan quorvix-plan
