@@ -20,10 +20,12 @@ struct ListingResult {
   std::optional<CandidateResult> smallest;
 };
 
-// Evaluates R = from..to and hands each match that passes the filters to
-// `row`, stopping after --first rows. Filters only choose rows: every R is
-// evaluated, so an error (thrown) surfaces at the same R as in the window.
-// `on_r` hears each R evaluated and the matches so far.
+// Lists what evaluating R = from..to would, and hands each match that
+// passes the filters to `row`, stopping after --first rows. Filters only
+// choose rows: an error (thrown) surfaces at the same R, after the same
+// rows, as in the window. Only the R that can show are evaluated, so the
+// cost follows the rows, not the range. `on_r` hears the R evaluated and
+// the matches so far.
 ListingResult ListExactRatios(const PlanOptions& options, const SearchInputs& inputs,
                               const std::function<void(const CandidateResult&)>& row,
                               const std::function<void(std::int64_t, std::int64_t)>& on_r);

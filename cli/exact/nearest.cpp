@@ -1,41 +1,118 @@
 #include "cli/exact/nearest.h"
 
+#include <optional>
 #include <queue>
 
+#include "cli/exact/exact_solutions.h"
+#include "cli/exact/farey.h"
 #include "cli/exact/passing_range.h"
 
 namespace quorvix::plan {
+namespace {
 
-bool Nearer(const NearestCandidate& a, const NearestCandidate& b) {
-  // |ea| / ra < |eb| / rb  <=>  |ea| * rb < |eb| * ra; both below 2^126.
-  const Int128 left = static_cast<Int128>(Magnitude(a.error_times_r)) * b.r;
-  const Int128 right = static_cast<Int128>(Magnitude(b.error_times_r)) * a.r;
-  if (left != right) return left < right;
-  if (a.r != b.r) return a.r < b.r;
-  return a.n < b.n;
+// What every R of the plan has in common.
+struct Plane {
+  const SearchInputs& inputs;
+  const RowFilters& filters;
+  RRange range;  // R whose phase detector passes
+  Int128 per_n;  // hertz of output per unit of N/R: StdHz * Multiplier
+  Fraction x;    // the wanted N/R: LocalHz / per_n
+};
+
+// At each R the candidates are the one or two N around x * R, that is
+// |per_n * N - LocalHz * R| < |per_n|, and each output is kept at its
+// smallest passing R only.
+std::optional<NearestCandidate> Offered(const Plane& plane, const Fraction& output) {
+  if (output.num == 0) return std::nullopt;
+  const MultipleRange k = PassingMultiples({output.num, output.den}, plane.range, plane.filters);
+  if (k.Empty()) return std::nullopt;
+  const Int128 r = k.first * output.den;
+  const Int128 n = k.first * output.num;
+  const Int128 error_times_r = plane.per_n * n - static_cast<Int128>(plane.inputs.LocalHz) * r;
+  if (Magnitude(error_times_r) >= Magnitude(plane.per_n)) return std::nullopt;
+  return NearestCandidate{static_cast<std::int64_t>(r), n, error_times_r, k.last - k.first};
 }
 
-std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
-                                                std::int64_t to, std::int64_t count,
-                                                const RowFilters& filters,
-                                                const std::function<void(std::int64_t)>& on_r) {
-  const Int128 per_n = static_cast<Int128>(inputs.StdHz) * inputs.Multiplier;
-  const RRange range = PhaseDetectorPassingRange(inputs, filters, from, to);
+// The fractions of one side of x in the order range.to, nearest first,
+// and the outputs among them.
+class Side {
+ public:
+  Side(const Plane& plane, const Fraction& previous, const Fraction& current)
+      : plane_(plane), previous_(previous), current_(current) {}
+
+  // The next output offered on this side; nothing when no fraction further
+  // out can be offered, or when the steps ran out (steps_left < 0).
+  std::optional<NearestCandidate> Next(std::int64_t& steps_left) {
+    while (!done_) {
+      if (--steps_left < 0) return std::nullopt;
+      const Fraction fraction = current_;
+      current_ = NextFareyTerm(previous_, fraction, plane_.range.to);
+      previous_ = fraction;
+      // An offered output misses x * R by less than 1 at some R >= 1, so it
+      // lies within 1 of x.
+      if (Magnitude(fraction.num * plane_.x.den - plane_.x.num * fraction.den) >=
+          Magnitude(fraction.den * plane_.x.den)) {
+        done_ = true;
+        break;
+      }
+      if (auto offered = Offered(plane_, fraction)) return offered;
+    }
+    return std::nullopt;
+  }
+  bool Done() const { return done_; }
+
+ private:
+  const Plane& plane_;
+  Fraction previous_;
+  Fraction current_;
+  bool done_ = false;
+};
+
+// Both sides of x merged by exact distance, after x itself: O(count + log R)
+// steps when most fractions near x are offered. False when `steps` ran out
+// first, as where filters or the range leave few fractions offered.
+bool WalkOutward(const Plane& plane, std::int64_t count, std::int64_t steps,
+                 std::vector<NearestCandidate>& nearest) {
+  const FareyNeighbours around = NeighboursOf(plane.x, plane.range.to);
+  if (around.contains_x) {
+    if (auto exact = Offered(plane, plane.x)) nearest.push_back(*exact);
+  }
+  // x whole: every x * R is whole, so no other N is ever a candidate.
+  if (plane.x.den == 1) return true;
+  Side sides[2] = {Side(plane, around.contains_x ? plane.x : around.upper, around.lower),
+                   Side(plane, around.contains_x ? plane.x : around.lower, around.upper)};
+  std::optional<NearestCandidate> heads[2];
+  while (static_cast<std::int64_t>(nearest.size()) < count) {
+    for (int i = 0; i < 2; ++i) {
+      if (!heads[i] && !sides[i].Done()) heads[i] = sides[i].Next(steps);
+      if (steps < 0) return false;
+    }
+    if (!heads[0] && !heads[1]) break;
+    const int take = !heads[1] || (heads[0] && Nearer(*heads[0], *heads[1])) ? 0 : 1;
+    nearest.push_back(*heads[take]);
+    heads[take].reset();
+  }
+  return true;
+}
+
+// Every R of the range in turn, keeping the `count` nearest.
+std::vector<NearestCandidate> ScanEveryR(const Plane& plane, std::int64_t count,
+                                         const std::function<void(std::int64_t)>& on_r) {
   // The K nearest so far, the farthest of them on top: memory follows K.
   std::priority_queue<NearestCandidate, std::vector<NearestCandidate>, decltype(&Nearer)> kept(
       &Nearer);
-  for (std::int64_t r = range.from; r <= range.to; ++r) {
+  for (std::int64_t r = plane.range.from; r <= plane.range.to; ++r) {
     if (on_r) on_r(r);
-    const Int128 wanted_times_r = static_cast<Int128>(inputs.LocalHz) * r;
-    const Int128 floor_n = FloorDivide(wanted_times_r, per_n);
+    const Int128 wanted_times_r = static_cast<Int128>(plane.inputs.LocalHz) * r;
+    const Int128 floor_n = FloorDivide(wanted_times_r, plane.per_n);
     for (const Int128 n : {floor_n, floor_n + 1}) {
-      if (n == 0 || (n == floor_n + 1 && floor_n * per_n == wanted_times_r)) continue;
+      if (n == 0 || (n == floor_n + 1 && floor_n * plane.per_n == wanted_times_r)) continue;
       // An output shows once, at the smallest R that passes: any smaller
       // multiple of its reduced ratio was nearer still, so it was met first.
       const Ratio output = ReducedRatio(n, r);
-      const MultipleRange k = PassingMultiples(output, range, filters);
+      const MultipleRange k = PassingMultiples(output, plane.range, plane.filters);
       if (k.Empty() || k.first * output.den != r) continue;
-      const NearestCandidate candidate{r, n, per_n * n - wanted_times_r, k.last - k.first};
+      const NearestCandidate candidate{r, n, plane.per_n * n - wanted_times_r, k.last - k.first};
       if (static_cast<std::int64_t>(kept.size()) < count) {
         kept.push(candidate);
       } else if (Nearer(candidate, kept.top())) {
@@ -50,6 +127,34 @@ std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std:
     kept.pop();
   }
   return nearest;
+}
+
+}  // namespace
+
+bool Nearer(const NearestCandidate& a, const NearestCandidate& b) {
+  // |ea| / ra < |eb| / rb  <=>  |ea| * rb < |eb| * ra; both below 2^126.
+  const Int128 left = static_cast<Int128>(Magnitude(a.error_times_r)) * b.r;
+  const Int128 right = static_cast<Int128>(Magnitude(b.error_times_r)) * a.r;
+  if (left != right) return left < right;
+  if (a.r != b.r) return a.r < b.r;
+  return a.n < b.n;
+}
+
+std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
+                                                std::int64_t to, std::int64_t count,
+                                                const RowFilters& filters,
+                                                const std::function<void(std::int64_t)>& on_r) {
+  const ExactSolutions exact = ExactSolutionsOf(inputs);
+  const Plane plane{inputs, filters, PhaseDetectorPassingRange(inputs, filters, from, to),
+                    static_cast<Int128>(inputs.StdHz) * inputs.Multiplier,
+                    {exact.n0, exact.r0}};
+  if (plane.range.Empty()) return {};
+  // The walk may spend a thirty-second of what the scan would, so an input
+  // the walk serves badly costs about 3% more than the scan alone.
+  const std::int64_t steps = (plane.range.to - plane.range.from + 1) / 32 + 2 * count + 64;
+  std::vector<NearestCandidate> nearest;
+  if (WalkOutward(plane, count, steps, nearest)) return nearest;
+  return ScanEveryR(plane, count, on_r);
 }
 
 }  // namespace quorvix::plan

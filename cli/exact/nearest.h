@@ -32,7 +32,12 @@ bool Nearer(const NearestCandidate& a, const NearestCandidate& b);
 
 // The `count` distinct outputs nearest LocalHz among N / R with R in
 // from..to (N = 0 never), each at its smallest passing R, nearest first.
-// `on_r` hears each R as it is reached. StdHz and Multiplier must not be 0.
+// The candidates at each R are the one or two N nearest LocalHz * R /
+// (StdHz * Multiplier). Found by walking outward from the wanted ratio
+// through the fractions of denominator up to `to`, O(count + log to) where
+// most fractions near it pass; where filters or `from` leave few of them,
+// by trying every R, and then `on_r` hears each R as it is reached. StdHz
+// and Multiplier must not be 0.
 std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std::int64_t from,
                                                 std::int64_t to, std::int64_t count,
                                                 const RowFilters& filters,

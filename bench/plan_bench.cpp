@@ -1,0 +1,115 @@
+// The planner over the full range of R against what its answer alone costs:
+// the nearest outputs against the same over 16384 R, and the listing
+// against writing its rows without planning them.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/listing.h"
+#include "cli/plan_options.h"
+#include "cli/plan_rows.h"
+#include "cli/planner.h"
+#include "cli/row_writer.h"
+#include "search/candidate.h"
+#include "search/search_inputs.h"
+
+namespace quorvix::plan {
+namespace {
+
+// Takes everything, keeps nothing.
+class NullBuffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+int RunPlan(std::vector<const char*> args) {
+  NullBuffer buffer;
+  std::ostream out(&buffer);
+  std::ostream err(&buffer);
+  args.insert(args.begin(), "quorvix-plan");
+  return RunPlanner(static_cast<int>(args.size()), args.data(), {out, err});
+}
+
+void BM_NearestFullRange(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunPlan({"--to", "2147483647", "--nearest", "5", "--", "11794.0001", "96", "10"}));
+  }
+}
+BENCHMARK(BM_NearestFullRange)->Unit(benchmark::kMicrosecond);
+
+void BM_Nearest16384(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunPlan({"--to", "16384", "--nearest", "5", "--", "11794.0001", "96", "10"}));
+  }
+}
+BENCHMARK(BM_Nearest16384)->Unit(benchmark::kMicrosecond);
+
+// The 4,473,924 rows of the default inputs up to R 2147483647, table format.
+void BM_ListingFullRange(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RunPlan({"--to", "2147483647", "11794", "96", "10"}));
+  state.SetItemsProcessed(state.iterations() * 4473924);
+}
+BENCHMARK(BM_ListingFullRange)->Unit(benchmark::kMillisecond);
+
+// The values each row shows, worked out once before timing.
+struct RowValues {
+  double pd_mhz;
+  double n_value;
+  std::int64_t r;
+};
+
+const std::vector<RowValues>& ListedRows(double& vco_mhz) {
+  static double vco = 0;
+  static const std::vector<RowValues> rows = [] {
+    std::vector<RowValues> values;
+    values.reserve(4473924);
+    PlanOptions options;
+    options.to = kLargestR;
+    const SearchInputs inputs = ReadSearchInputs("11794", "96", "10");
+    ListExactRatios(
+        options, inputs,
+        [&](const CandidateResult& row) {
+          vco = row.VcoMHz;
+          values.push_back({row.PdMHz, row.NValue, row.R});
+        },
+        nullptr);
+    return values;
+  }();
+  vco_mhz = vco;
+  return rows;
+}
+
+// The same rows' texts written through the same table writer, with no
+// planning: the floor the listing is measured against.
+void BM_ListingWriteOnly(benchmark::State& state) {
+  double vco_mhz = 0;
+  const std::vector<RowValues>& rows = ListedRows(vco_mhz);
+  for (auto _ : state) {
+    NullBuffer buffer;
+    std::ostream out(&buffer);
+    const auto writer = MakeRowWriter(OutputFormat::Table, Layout::SinglePlan, out);
+    writer->Begin(ListingColumns());
+    writer->Section({"11794 MHz = VCO × 96 from a 10 MHz reference"}, std::nullopt);
+    CandidateResult candidate;
+    candidate.VcoMHz = vco_mhz;
+    candidate.Matched = true;
+    for (const RowValues& row : rows) {
+      candidate.R = row.r;
+      candidate.PdMHz = row.pd_mhz;
+      candidate.NValue = row.n_value;
+      candidate.NRounded = static_cast<std::int64_t>(row.n_value);
+      writer->Row(ListingCells(candidate));
+    }
+    writer->End();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_ListingWriteOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvix::plan
