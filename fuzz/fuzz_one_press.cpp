@@ -13,7 +13,7 @@
 #include "search/errors.h"
 #include "search/number_text.h"
 #include "search/search_inputs.h"
-#include "support/exact_product.h"
+#include "tests/support/exact_product.h"
 
 using namespace quorvix;
 using quorvix::testing::Multiply;

@@ -1,4 +1,4 @@
-#include "candidate.h"
+#include "search/candidate.h"
 
 namespace quorvix::candidate_detail {
 

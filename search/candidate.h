@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "errors.h"
-#include "extended.h"
-#include "integer_rounding.h"
-#include "search_inputs.h"
-#include "wide_int.h"
+#include "search/errors.h"
+#include "search/extended.h"
+#include "search/integer_rounding.h"
+#include "search/search_inputs.h"
+#include "search/wide_int.h"
 
 namespace quorvix {
 

@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "search/errors.h"
 
 namespace quorvix {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "extended.h"
+#include "search/extended.h"
 
 namespace quorvix {
 

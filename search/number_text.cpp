@@ -1,9 +1,9 @@
-#include "number_text.h"
+#include "search/number_text.h"
 
 #include <cmath>
 
-#include "decimal_separator.h"
-#include "power_of_ten.h"
+#include "search/decimal_separator.h"
+#include "search/power_of_ten.h"
 
 namespace quorvix {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extended.h"
+#include "search/extended.h"
 
 namespace quorvix {
 

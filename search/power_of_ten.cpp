@@ -1,4 +1,4 @@
-#include "power_of_ten.h"
+#include "search/power_of_ten.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,7 +1,7 @@
 // Scaling by powers of ten at extended precision.
 #pragma once
 
-#include "extended.h"
+#include "search/extended.h"
 
 namespace quorvix {
 

@@ -1,9 +1,9 @@
-#include "scans.h"
+#include "search/scans.h"
 
-#include "candidate.h"
-#include "extended.h"
-#include "number_text.h"
-#include "search_inputs.h"
+#include "search/candidate.h"
+#include "search/extended.h"
+#include "search/number_text.h"
+#include "search/search_inputs.h"
 
 namespace quorvix {
 

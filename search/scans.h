@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scan_controls.h"
+#include "search/scan_controls.h"
 
 namespace quorvix {
 

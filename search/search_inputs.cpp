@@ -1,10 +1,10 @@
-#include "search_inputs.h"
+#include "search/search_inputs.h"
 
-#include "errors.h"
-#include "extended.h"
-#include "integer_rounding.h"
-#include "str_to_float.h"
-#include "str_to_int.h"
+#include "search/errors.h"
+#include "search/extended.h"
+#include "search/integer_rounding.h"
+#include "search/str_to_float.h"
+#include "search/str_to_int.h"
 
 namespace quorvix {
 namespace {

@@ -1,11 +1,11 @@
-#include "str_to_float.h"
+#include "search/str_to_float.h"
 
 #include <cfenv>
 #include <cmath>
 
-#include "decimal_separator.h"
-#include "errors.h"
-#include "power_of_ten.h"
+#include "search/decimal_separator.h"
+#include "search/errors.h"
+#include "search/power_of_ten.h"
 
 namespace quorvix {
 namespace {

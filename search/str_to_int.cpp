@@ -1,6 +1,6 @@
-#include "str_to_int.h"
+#include "search/str_to_int.h"
 
-#include "errors.h"
+#include "search/errors.h"
 
 namespace quorvix {
 namespace {

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "application/fonts.h"
-#include "application/handler_boundary.h"
+#include "ui/application/fonts.h"
+#include "ui/application/handler_boundary.h"
 #include "search/decimal_separator.h"
 #include "search/scans.h"
 #include "ui_Unit1.h"

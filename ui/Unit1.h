@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "controls/t_bit_btn.h"
-#include "controls/t_button.h"
-#include "controls/t_edit.h"
-#include "controls/t_label.h"
+#include "ui/controls/t_bit_btn.h"
+#include "ui/controls/t_button.h"
+#include "ui/controls/t_edit.h"
+#include "ui/controls/t_label.h"
 #include "search/scan_controls.h"
 
 namespace Ui {

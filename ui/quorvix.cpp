@@ -1,9 +1,9 @@
 // The program: the application object, the main form, the message loop.
 #include <QApplication>
 
-#include "Unit1.h"
-#include "application/application.h"
-#include "application/process_start.h"
+#include "ui/Unit1.h"
+#include "ui/application/application.h"
+#include "ui/application/process_start.h"
 
 int main(int argc, char* argv[]) {
   quorvix::ui::ProcessStart start(argc, argv);

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "application/icon_files.h"
-#include "application/pictures.h"
+#include "ui/application/icon_files.h"
+#include "ui/application/pictures.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);

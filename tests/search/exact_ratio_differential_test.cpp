@@ -11,7 +11,7 @@
 #include "search/scans.h"
 #include "search/search_inputs.h"
 #include "search/wide_int.h"
-#include "support/exact_product.h"
+#include "tests/support/exact_product.h"
 
 namespace quorvix {
 namespace {

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include "Unit1.h"
-#include "application/application.h"
+#include "ui/Unit1.h"
+#include "ui/application/application.h"
 #include "quorvix/project.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break Qt's headers.

@@ -3,8 +3,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "application/icon_files.h"
-#include "application/pictures.h"
+#include "ui/application/icon_files.h"
+#include "ui/application/pictures.h"
 
 using namespace quorvix::ui;
 

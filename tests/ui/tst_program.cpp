@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "application/process_start.h"
-#include "x11_windows.h"
+#include "ui/application/process_start.h"
+#include "tests/ui/x11_windows.h"
 
 using quorvix::ui::ProcessStart;
 using quorvix::ui::testing::X11Windows;

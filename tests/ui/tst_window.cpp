@@ -6,10 +6,10 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "application/application.h"
+#include "ui/application/application.h"
 #include "search/decimal_separator.h"
 #include "search/scans.h"
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 using quorvix::CurrentR;
 using namespace quorvix::ui;

@@ -1,8 +1,8 @@
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QAbstractButton>
 
-#include "application/application.h"
+#include "ui/application/application.h"
 #include "search/scans.h"
 
 namespace quorvix::ui::testing {

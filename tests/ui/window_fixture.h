@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 namespace quorvix::ui::testing {
 

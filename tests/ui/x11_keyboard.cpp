@@ -1,4 +1,4 @@
-#include "x11_keyboard.h"
+#include "tests/ui/x11_keyboard.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -1,11 +1,11 @@
-#include "application.h"
+#include "ui/application/application.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "application/fonts.h"
-#include "application/pictures.h"
-#include "application/task_bar_entry.h"
+#include "ui/application/fonts.h"
+#include "ui/application/pictures.h"
+#include "ui/application/task_bar_entry.h"
 #include "quorvix/project.h"
 #include "search/decimal_separator.h"
 #include "search/errors.h"

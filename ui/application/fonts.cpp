@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "ui/application/fonts.h"
 
 #include <QApplication>
 #include <QFont>

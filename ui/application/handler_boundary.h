@@ -4,7 +4,7 @@
 #include <QObject>
 #include <exception>
 
-#include "application/application.h"
+#include "ui/application/application.h"
 
 namespace quorvix::ui {
 

@@ -1,4 +1,4 @@
-#include "icon_files.h"
+#include "ui/application/icon_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "ui/application/pictures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "process_start.h"
+#include "ui/application/process_start.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "task_bar_entry.h"
+#include "ui/application/task_bar_entry.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstring>
 
-#include "application/application.h"
+#include "ui/application/application.h"
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>

@@ -1,10 +1,10 @@
-#include "t_bit_btn.h"
+#include "ui/controls/t_bit_btn.h"
 
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-#include "application/pictures.h"
+#include "ui/application/pictures.h"
 
 namespace quorvix::ui {
 namespace {

@@ -1,7 +1,7 @@
 // A button with a picture left of its caption; the close kind only.
 #pragma once
 
-#include "t_button.h"
+#include "ui/controls/t_button.h"
 
 namespace quorvix::ui {
 

@@ -1,4 +1,4 @@
-#include "t_button.h"
+#include "ui/controls/t_button.h"
 
 #include <QKeyEvent>
 #include <QShortcutEvent>

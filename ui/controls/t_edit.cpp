@@ -1,4 +1,4 @@
-#include "t_edit.h"
+#include "ui/controls/t_edit.h"
 
 #include <QKeyEvent>
 #include <limits>

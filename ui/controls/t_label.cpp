@@ -1,4 +1,4 @@
-#include "t_label.h"
+#include "ui/controls/t_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
