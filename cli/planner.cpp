@@ -11,31 +11,16 @@
 #include "cli/exit_status.h"
 #include "cli/plan_options.h"
 #include "cli/plan_rows.h"
-#include "cli/progress.h"
 #include "cli/run_plan.h"
+#include "cli/terminal_diagnostics.h"
 #include "search/decimal_separator.h"
 #include "search/str_to_int.h"
 
 namespace quorvix::plan {
 namespace {
 
-// Standard error, kept clear of the progress line.
-class Diagnostics final : public PlanListener {
- public:
-  Diagnostics(std::ostream& err, bool is_terminal) : err_(err), progress_(err, is_terminal) {}
-  void Report(const std::string& line) override {
-    progress_.Clear();
-    err_ << line << '\n';
-  }
-  void Progress(const std::function<std::string()>& status) override { progress_.Update(status); }
-
- private:
-  std::ostream& err_;
-  plan::Progress progress_;
-};
-
 // Where csv and json stay pure data, the hexadecimal note goes beside them.
-void NoteHexadecimalMultiplier(const PlanOptions& options, Diagnostics& diagnostics) {
+void NoteHexadecimalMultiplier(const PlanOptions& options, TerminalDiagnostics& diagnostics) {
   if (options.format == OutputFormat::Table) return;
   const std::optional<std::int32_t> multiplier = ParseInt(options.multiplier_text);
   const auto note = multiplier ? HexadecimalNote(options.multiplier_text, *multiplier) : std::nullopt;
@@ -43,7 +28,7 @@ void NoteHexadecimalMultiplier(const PlanOptions& options, Diagnostics& diagnost
 }
 
 int PlanWithChips(const PlanOptions& options, const PlannerStreams& streams,
-                  Diagnostics& diagnostics) {
+                  TerminalDiagnostics& diagnostics) {
   std::vector<ChipProfile> chips;
   if (options.chip || options.chip_file || options.list_chips) {
     try {
@@ -76,7 +61,7 @@ int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams)
   const PlanOptions& options = std::get<PlanOptions>(parsed);
   DecimalSeparator = options.decimal_separator;
 
-  Diagnostics diagnostics(streams.err, streams.err_is_terminal);
+  TerminalDiagnostics diagnostics(streams.err, streams.err_is_terminal);
   try {
     NoteHexadecimalMultiplier(options, diagnostics);
     const int status = PlanWithChips(options, streams, diagnostics);

@@ -127,6 +127,12 @@ TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
       {{"--to", "479", "11794", "96", "10"}, "Ratio was not found in R of 479 or less"},
       {{"--from", "16384", "--to", "16800", "11794", "96", "10"},
        "1 exact ratio for R 16384 to 16800; the smallest, R 16800, has N/R = 5897/480"},
+      // The first row is the last R of the range: the whole range was
+      // evaluated, so nothing was stopped early.
+      {{"--first", "1", "--to", "480", "11794", "96", "10"},
+       "1 exact ratio for R 1 to 480; the smallest, R 480, has N/R = 5897/480"},
+      {{"--from", "480", "--to", "480", "11794", "96", "10"},
+       "1 exact ratio for R 480 to 480; the smallest, R 480, has N/R = 5897/480"},
   };
   for (const Row& row : rows) {
     const PlanRun run = Plan(row.args);
@@ -135,6 +141,25 @@ TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], row.summary) << ::testing::PrintToString(row.args);
   }
+}
+
+// "x16" is hexadecimal 0x16 = 22, as the window reads it: the plan says so,
+// beside the data in csv and json.
+TEST(Planner, AHexadecimalMultiplierIsNamed) {
+  const std::string note = "multiplier \"x16\" read as hexadecimal: 22";
+  const PlanRun table = Plan({"--first", "1", "24192", "x16", "10"});
+  ASSERT_EQ(table.status, kExitRan) << table.err;
+  EXPECT_EQ(Lines(table.out)[0], "24192 MHz = VCO × 22 from a 10 MHz reference");
+  EXPECT_EQ(Lines(table.out)[1], note);
+  EXPECT_EQ(table.err, "");
+  for (const char* format : {"csv", "json"}) {
+    const PlanRun data = Plan({"--format", format, "--first", "1", "24192", "x16", "10"});
+    ASSERT_EQ(data.status, kExitRan) << data.err;
+    EXPECT_EQ(data.err, note + "\n") << format;
+    EXPECT_EQ(data.out.find("hexadecimal"), std::string::npos) << format;
+  }
+  const PlanRun decimal = Plan({"--format", "csv", "--first", "1", "24192", "16", "10"});
+  EXPECT_EQ(decimal.err, "");
 }
 
 TEST(Planner, InputAndArithmeticErrorsStopWithStatusOne) {

@@ -1,4 +1,5 @@
 #include "cli/progress.h"
+#include "cli/terminal_diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,20 @@ TEST(Progress, NeverWritesWhenNotATerminal) {
   }
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(counter, 0);
+}
+
+// An error that stops a long run once landed on the progress line.
+TEST(TerminalDiagnostics, AReportStartsOnAClearedLine) {
+  std::ostringstream err;
+  FakeClock clock;
+  int counter = 0;
+  TerminalDiagnostics diagnostics(err, true, clock.AsClock());
+  clock.Advance(milliseconds(1100));
+  for (int i = 0; i < 5000; ++i) {
+    diagnostics.Progress([&] { return "R " + std::to_string(++counter); });
+  }
+  diagnostics.Report("line 7: an error");
+  EXPECT_EQ(err.str(), "\r\033[KR 1\r\033[Kline 7: an error\n");
 }
 
 }  // namespace

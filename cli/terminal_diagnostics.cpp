@@ -1,0 +1,12 @@
+#include "cli/terminal_diagnostics.h"
+
+#include <ostream>
+
+namespace quorvix::plan {
+
+void TerminalDiagnostics::Report(const std::string& line) {
+  progress_.Clear();
+  err_ << line << '\n';
+}
+
+}  // namespace quorvix::plan
