@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up of the tool's window against a minimal Qt window with the same 20
-# plain widgets: median time from launch to the window mapped, and peak
-# resident memory, over alternating rounds under Xvfb.
+# Start-up of the tool's window and of the planner window against a minimal
+# Qt window with the same 20 plain widgets: median time from launch to the
+# window mapped, and peak resident memory, over alternating rounds under Xvfb.
 #   bench/startup.sh [ROUNDS]   (default 21, after one warm-up round each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,23 +17,28 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   measure() { build/bin/quorvix-map-timer "$1" 2>/dev/null; }
   median() { sort -n | awk "{ v[NR] = \$1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }"; }
 
-  measure build/bin/quorvix >/dev/null
-  measure build/bin/quorvix-bench-minimal-window >/dev/null
-  : > /tmp/quorvix-startup.$$ ; : > /tmp/minimal-startup.$$
+  # A fresh settings directory: the planner starts on its default example.
+  export XDG_CONFIG_HOME=$(mktemp -d)
+  programs=(quorvix quorvix-planner quorvix-bench-minimal-window)
+  for program in "${programs[@]}"; do measure build/bin/$program >/dev/null; done
+  for program in "${programs[@]}"; do : > /tmp/$program-startup.$$; done
   for ((i = 0; i < BENCH_ROUNDS; i++)); do
-    measure build/bin/quorvix >> /tmp/quorvix-startup.$$
-    measure build/bin/quorvix-bench-minimal-window >> /tmp/minimal-startup.$$
+    for program in "${programs[@]}"; do measure build/bin/$program >> /tmp/$program-startup.$$; done
   done
-  q_ms=$(awk "{ print \$2 }" /tmp/quorvix-startup.$$ | median)
-  q_kb=$(awk "{ print \$4 }" /tmp/quorvix-startup.$$ | median)
-  m_ms=$(awk "{ print \$2 }" /tmp/minimal-startup.$$ | median)
-  m_kb=$(awk "{ print \$4 }" /tmp/minimal-startup.$$ | median)
-  rm -f /tmp/quorvix-startup.$$ /tmp/minimal-startup.$$
+  m_ms=$(awk "{ print \$2 }" /tmp/quorvix-bench-minimal-window-startup.$$ | median)
+  m_kb=$(awk "{ print \$4 }" /tmp/quorvix-bench-minimal-window-startup.$$ | median)
   echo "rounds: $BENCH_ROUNDS (after a warm-up round each)"
-  printf "%-16s %10s %14s\n" "" "map (ms)" "peak RSS (MB)"
-  awk -v q_ms="$q_ms" -v q_kb="$q_kb" -v m_ms="$m_ms" -v m_kb="$m_kb" "BEGIN {
-    printf \"%-16s %10.1f %14.1f\\n\", \"quorvix\", q_ms, q_kb / 1024
+  printf "%-16s %10s %14s %10s %10s\n" "" "map (ms)" "peak RSS (MB)" "map ratio" "RSS ratio"
+  for program in quorvix quorvix-planner; do
+    ms=$(awk "{ print \$2 }" /tmp/$program-startup.$$ | median)
+    kb=$(awk "{ print \$4 }" /tmp/$program-startup.$$ | median)
+    awk -v name="$program" -v ms="$ms" -v kb="$kb" -v m_ms="$m_ms" -v m_kb="$m_kb" "BEGIN {
+      printf \"%-16s %10.1f %14.1f %10.2f %10.2f\\n\", name, ms, kb / 1024, ms / m_ms, kb / m_kb
+    }"
+  done
+  awk -v m_ms="$m_ms" -v m_kb="$m_kb" "BEGIN {
     printf \"%-16s %10.1f %14.1f\\n\", \"minimal window\", m_ms, m_kb / 1024
-    printf \"%-16s %10.2f %14.2f\\n\", \"ratio\", q_ms / m_ms, q_kb / m_kb
   }"
+  for program in "${programs[@]}"; do rm -f /tmp/$program-startup.$$; done
+  rm -rf "$XDG_CONFIG_HOME"
 '

@@ -9,7 +9,7 @@
 namespace quorvix::plan {
 namespace {
 
-Column LocalColumn() { return {"local_mhz", "Local (MHz)", 14}; }
+Column LocalColumn() { return ChannelLocalColumn(); }
 Column StatusColumn() { return {"status", "Status", 0, ColumnKind::Text}; }
 
 class TableWriter final : public RowWriter {
@@ -33,11 +33,7 @@ class TableWriter final : public RowWriter {
     if (layout_ == Layout::ChannelList) shown.push_back(local_cell_);
     shown.insert(shown.end(), cells.begin(), cells.end());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      std::string& cell = shown[i];
-      if (cell.empty()) cell.assign(1, '-');
-      if (columns_[i].kind == ColumnKind::Number) {
-        std::replace(cell.begin(), cell.end(), '.', DecimalSeparator);
-      }
+      shown[i] = TableCellText(columns_[i], std::move(shown[i]));
     }
     Line(shown);
   }
@@ -206,6 +202,16 @@ class JsonWriter final : public RowWriter {
 };
 
 }  // namespace
+
+Column ChannelLocalColumn() { return {"local_mhz", "Local (MHz)", 14}; }
+
+std::string TableCellText(const Column& column, std::string cell) {
+  if (cell.empty()) cell.assign(1, '-');
+  if (column.kind == ColumnKind::Number) {
+    std::replace(cell.begin(), cell.end(), '.', DecimalSeparator);
+  }
+  return cell;
+}
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, Layout layout, std::ostream& out) {
   switch (format) {

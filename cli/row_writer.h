@@ -67,4 +67,12 @@ class RowWriter {
 // {"line", "local_text", "local_mhz", "rows", "status"}.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, Layout layout, std::ostream& out);
 
+// The column a channel list puts before the plan's own: "Local (MHz)".
+Column ChannelLocalColumn();
+
+// A cell as the table shows it: "-" when empty, a number with the
+// DecimalSeparator in place of ".".
+//   ({Number}, "20.8333") -> "20,8333" with ","   ({Text}, "") -> "-"
+std::string TableCellText(const Column& column, std::string cell);
+
 }  // namespace quorvix::plan

@@ -22,6 +22,9 @@ packages=(
   libcli11-dev libtomlplusplus-dev
   # the window: Qt 6 Widgets and the stand-ins for the designed fonts
   qt6-base-dev libxcb1-dev fonts-ipafont-gothic
+  # the planner window's plot; Qt6Charts' CMake package needs Qt6OpenGL's,
+  # which qt6-charts-dev does not pull in
+  qt6-charts-dev libqt6opengl6-dev
 )
 if [ "$set_name" = test ]; then
   packages+=(

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Renders the window on a virtual X server after a "search" on the default
-# inputs and writes docs/screenshot.png.
+# inputs and writes docs/screenshot.png; then the planner window after a plan
+# for a chip with a list of multipliers, to docs/planner.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh test xdotool imagemagick
-[ -x build/bin/quorvix ] || cmake --workflow --preset build
+[ -x build/bin/quorvix ] && [ -x build/bin/quorvix-planner ] || cmake --workflow --preset build
 mkdir -p docs
 
 xvfb-run -a -s "-screen 0 800x500x24" bash -c '
@@ -22,4 +23,35 @@ xvfb-run -a -s "-screen 0 800x500x24" bash -c '
   sleep 0.2
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png
 '
-echo "Wrote docs/screenshot.png"
+# A 10368 MHz transverter LO from a 10 MHz reference, ADF4351, x1/x2/x4/x8,
+# the noise column from the profile's own figure of merit (data/chips.toml).
+plan=$(mktemp --suffix=.toml)
+trap 'rm -f "$plan"' EXIT
+cat > "$plan" <<'PLAN'
+[plan]
+local_mhz = "10224"
+multipliers = "1/2/4/8"
+references_mhz = "10"
+chip = "ADF4351"
+r_from = "1"
+r_to = "1023"
+pd_max_khz = "32000"
+n_min = "23"
+n_max = "65535"
+vco_min_mhz = "2200"
+vco_max_mhz = "4400"
+fom_dbc_hz = "-221"
+rows = "1000"
+nearest = "10"
+PLAN
+XDG_CONFIG_HOME=$(mktemp -d) PLAN="$plan" xvfb-run -a -s "-screen 0 1440x900x24" bash -c '
+  set -euo pipefail
+  build/bin/quorvix-planner "$PLAN" 2>/dev/null &
+  app=$!
+  trap "kill $app 2>/dev/null || true" EXIT
+  window=$(xdotool search --sync --name "^Quorvix planner$" | head -n 1)
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/planner.png
+'
+echo "Wrote docs/screenshot.png and docs/planner.png"

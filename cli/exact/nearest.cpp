@@ -1,5 +1,6 @@
 #include "cli/exact/nearest.h"
 
+#include <algorithm>
 #include <optional>
 #include <queue>
 
@@ -95,13 +96,48 @@ bool WalkOutward(const Plane& plane, std::int64_t count, std::int64_t steps,
   return true;
 }
 
-// Every R of the range in turn, keeping the `count` nearest.
+// The R of the range at which a candidate N (within 1 of x·R) can pass the
+// N filters: n_min - 1 < x·R < n_max + 1. A narrow N window far from the
+// start would otherwise send the scan through every R.
+RRange CandidateRange(const Plane& plane) {
+  RRange range = plane.range;
+  const Int128 sign = plane.per_n < 0 ? -1 : 1;
+  const Int128 a = static_cast<Int128>(plane.inputs.LocalHz) * sign;  // x = a / p, p > 0
+  const Int128 p = plane.per_n * sign;
+  if (a == 0 || range.Empty()) return range;
+  // |x·R| + 2 bounds every candidate's |N|: bounds beyond it narrow nothing,
+  // and the products below stay far inside 128 bits.
+  const Int128 reach = Magnitude(a) * range.to / p + 2;
+  const auto narrow = [&](Int128 bound, bool below) {
+    // below: x·R < bound; otherwise x·R > bound. Dividing by a < 0 turns it round.
+    const bool r_below = below == (a > 0);
+    if (r_below) {
+      const Int128 limit = CeilDivide(bound * p, a) - 1;  // R < bound·p / a
+      if (limit < range.to) range.to = static_cast<std::int64_t>(std::max<Int128>(limit, 0));
+    } else {
+      const Int128 limit = FloorDivide(bound * p, a) + 1;  // R > bound·p / a
+      if (limit > range.from) range.from = static_cast<std::int64_t>(std::min<Int128>(limit, range.to + 1));
+    }
+  };
+  if (plane.filters.n_max && Int128{*plane.filters.n_max} + 1 < reach &&
+      Int128{*plane.filters.n_max} + 1 > -reach) {
+    narrow(Int128{*plane.filters.n_max} + 1, true);
+  }
+  if (plane.filters.n_min && Int128{*plane.filters.n_min} - 1 > -reach &&
+      Int128{*plane.filters.n_min} - 1 < reach) {
+    narrow(Int128{*plane.filters.n_min} - 1, false);
+  }
+  return range;
+}
+
+// Every R where a candidate can pass, in turn, keeping the `count` nearest.
 std::vector<NearestCandidate> ScanEveryR(const Plane& plane, std::int64_t count,
                                          const std::function<void(std::int64_t)>& on_r) {
+  const RRange scanned = CandidateRange(plane);
   // The K nearest so far, the farthest of them on top: memory follows K.
   std::priority_queue<NearestCandidate, std::vector<NearestCandidate>, decltype(&Nearer)> kept(
       &Nearer);
-  for (std::int64_t r = plane.range.from; r <= plane.range.to; ++r) {
+  for (std::int64_t r = scanned.from; r <= scanned.to; ++r) {
     if (on_r) on_r(r);
     const Int128 wanted_times_r = static_cast<Int128>(plane.inputs.LocalHz) * r;
     const Int128 floor_n = FloorDivide(wanted_times_r, plane.per_n);
@@ -151,7 +187,8 @@ std::vector<NearestCandidate> NearestCandidates(const SearchInputs& inputs, std:
   if (plane.range.Empty()) return {};
   // The walk may spend a thirty-second of what the scan would, so an input
   // the walk serves badly costs about 3% more than the scan alone.
-  const std::int64_t steps = (plane.range.to - plane.range.from + 1) / 32 + 2 * count + 64;
+  const RRange scanned = CandidateRange(plane);
+  const std::int64_t steps = std::max<std::int64_t>(scanned.to - scanned.from + 1, 0) / 32 + 2 * count + 64;
   std::vector<NearestCandidate> nearest;
   if (WalkOutward(plane, count, steps, nearest)) return nearest;
   return ScanEveryR(plane, count, on_r);

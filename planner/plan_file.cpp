@@ -1,0 +1,52 @@
+#include "planner/plan_file.h"
+
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace quorvix::planner {
+
+std::string PlanFileText(const PlannerInputs& inputs) {
+  toml::table plan;
+  for (const TextInput& input : kTextInputs) plan.insert(input.key, inputs.*input.text);
+  for (const FlagInput& input : kFlagInputs) plan.insert(input.key, inputs.*input.flag);
+  toml::table file;
+  file.insert("plan", std::move(plan));
+  std::ostringstream text;
+  text << "# quorvix-planner plan: the inputs as typed\n" << file << '\n';
+  return text.str();
+}
+
+PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
+  toml::table file;
+  try {
+    file = toml::parse(text, name);
+  } catch (const toml::parse_error& error) {
+    const toml::source_position where = error.source().begin;
+    throw PlanFileError(name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+                        ": " + std::string(error.description()));
+  }
+  PlannerInputs inputs;
+  const toml::table* plan = file["plan"].as_table();
+  if (!plan) throw PlanFileError(name + ": no [plan] table");
+  const auto wrong = [&](const toml::node& node, const char* key, const char* type) {
+    const toml::source_position where = node.source().begin;
+    return PlanFileError(name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+                         ": " + key + " must be " + type);
+  };
+  for (const TextInput& input : kTextInputs) {
+    const toml::node* node = plan->get(input.key);
+    if (!node) continue;
+    const auto value = node->value<std::string>();
+    if (!value || !node->is_string()) throw wrong(*node, input.key, "a string");
+    inputs.*input.text = *value;
+  }
+  for (const FlagInput& input : kFlagInputs) {
+    const toml::node* node = plan->get(input.key);
+    if (!node) continue;
+    if (!node->is_boolean()) throw wrong(*node, input.key, "true or false");
+    inputs.*input.flag = node->as_boolean()->get();
+  }
+  return inputs;
+}
+
+}  // namespace quorvix::planner

@@ -1,0 +1,52 @@
+// What the planner window's inputs hold: texts exactly as typed, read by
+// the command line's own option rules when a plan runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/chips/chip_profile.h"
+
+namespace quorvix::planner {
+
+struct PlannerInputs {
+  std::string local = "11794";       // wanted output, MHz
+  bool use_channels = false;         // plan the channel list instead
+  std::string channels;              // one output a line, or "FROM to TO step STEP"
+  std::string multipliers = "96";    // "1/2/4/8"
+  std::string references = "10";     // MHz, "10/100"
+  std::string chip;                  // a profile's name; empty for none
+  std::string chip_file;             // the user's own profiles; empty for none
+  std::string r_from = "1";
+  std::string r_to = "16384";
+  std::string pd_min_khz, pd_max_khz;
+  std::string n_min, n_max;
+  std::string vco_min_mhz, vco_max_mhz;
+  std::string fom_dbc_hz;
+  std::string rows = "1000";  // at most this many rows of each plan
+  std::string nearest = "10";        // how many nearest outputs
+  bool nearest_always = false;       // also when exact ratios exist
+  bool common_r = false;             // one R for the whole channel list
+
+  bool operator==(const PlannerInputs&) const = default;
+};
+
+// The inputs that save, restore and compare by name: the plan file's keys.
+struct TextInput {
+  const char* key;
+  std::string PlannerInputs::*text;
+};
+struct FlagInput {
+  const char* key;
+  bool PlannerInputs::*flag;
+};
+extern const std::vector<TextInput> kTextInputs;
+extern const std::vector<FlagInput> kFlagInputs;
+
+// The limit fields a chip fills in (R, PD, N, VCO, FOM), as number texts
+// with the DecimalSeparator; without a chip, the command line's defaults
+// (R 1 to 16384, the rest empty). Other fields are the defaults'.
+//   ADF4351 -> r_from "1", r_to "1023", pd_max_khz "32000", vco_min_mhz "2200", ...
+PlannerInputs LimitsOf(const plan::ChipProfile* chip);
+
+}  // namespace quorvix::planner

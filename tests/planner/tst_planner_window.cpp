@@ -1,0 +1,451 @@
+// The planner window, offscreen: what it shows is what quorvix-plan prints
+// for the same inputs, it answers the newest input only, and it keeps and
+// restores what was typed.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QChart>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/planner.h"
+#include "planner/candidates_chart.h"
+#include "planner/plan_file.h"
+#include "planner/planner_window.h"
+#include "planner/rows_model.h"
+#include "search/decimal_separator.h"
+
+using namespace quorvix::planner;
+
+namespace {
+
+struct CommandLineRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// quorvix-plan in-process, `stdin_text` as its standard input.
+CommandLineRun CommandLinePlan(QStringList args, const std::string& stdin_text = "") {
+  args.prepend("quorvix-plan");
+  std::vector<std::string> texts;
+  for (const QString& arg : args) texts.push_back(arg.toStdString());
+  std::vector<const char*> argv;
+  for (const std::string& text : texts) argv.push_back(text.c_str());
+  const int fd = memfd_create("stdin", MFD_CLOEXEC);
+  if (write(fd, stdin_text.data(), stdin_text.size()) != static_cast<ssize_t>(stdin_text.size())) return {};
+  lseek(fd, 0, SEEK_SET);
+  std::ostringstream out, err;
+  const int status = quorvix::plan::RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, fd});
+  close(fd);
+  quorvix::DecimalSeparator = '.';
+  return {status, out.str(), err.str()};
+}
+
+QStringList Lines(const std::string& text) {
+  QStringList lines = QString::fromStdString(text).split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The cells of each row of a quorvix-plan table (the lines between the
+// header and the summary), split at blanks.
+QList<QStringList> TableRows(const std::string& out, int title_lines, int summary_lines) {
+  const QStringList lines = Lines(out);
+  QList<QStringList> rows;
+  for (qsizetype i = title_lines + 1; i < lines.size() - summary_lines; ++i) {
+    rows << lines[i].split(' ', Qt::SkipEmptyParts);
+  }
+  return rows;
+}
+
+QList<QStringList> ModelRows(const RowsModel& model) {
+  QList<QStringList> rows;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column) cells << model.Text(row, column);
+    rows << cells;
+  }
+  return rows;
+}
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class PlannerWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<PlannerWindow> window_;
+  QTemporaryDir dir_;
+
+  QLineEdit* Edit(const char* name) { return window_->findChild<QLineEdit*>(name); }
+  QLineEdit* FieldEdit(Field field) { return qobject_cast<QLineEdit*>(window_->FieldWidget(field)); }
+
+  // Types into a field as a person does, then waits for the answer the
+  // pause after the last keystroke brings.
+  bool TypeAndWait(QLineEdit* edit, const QString& text) {
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    return shown.wait(20000);
+  }
+
+  bool SetAndWait(const PlannerInputs& inputs) {
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    window_->SetInputs(inputs);
+    return shown.wait(20000);
+  }
+
+  void ChooseChip(const QString& name) {
+    auto* chip = window_->findChild<QComboBox*>("chip");
+    const int index = chip->findText(name);
+    QVERIFY(index > 0);
+    chip->setCurrentIndex(index);
+    emit chip->activated(index);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QCoreApplication::setOrganizationName("QuorvixTest");
+    QCoreApplication::setApplicationName("quorvix-planner-test");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+  }
+
+  void init() {
+    window_ = std::make_unique<PlannerWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() { window_.reset(); }
+
+  // The default example, typed: the 34 rows of the command line, same texts,
+  // and its summary lines above the table.
+  void typingTheDefaultExampleFillsTheExactTable() {
+    QVERIFY(TypeAndWait(Edit("local"), "11794"));
+    const CommandLineRun run = CommandLinePlan({"11794", "96", "10"});
+    const RowsModel& model = *window_->Model(Tab::Exact);
+    QCOMPARE(model.rowCount(), 34);
+    QCOMPARE(ModelRows(model), TableRows(run.out, 1, 2));
+    const QStringList lines = Lines(run.out);
+    QCOMPARE(window_->Summary(Tab::Exact)->text(),
+             QStringList({lines.front(), lines[lines.size() - 2], lines.back()}).join('\n'));
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Exact));
+    QVERIFY(window_->ResultsCurrent());
+  }
+
+  // No exact ratio in range: the nearest outputs come up by themselves.
+  void noSolutionSwitchesToTheNearestOutputs() {
+    QVERIFY(TypeAndWait(Edit("local"), "11794.0001"));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 0);
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Nearest));
+    const CommandLineRun run = CommandLinePlan({"--nearest", "10", "--", "11794.0001", "96", "10"});
+    QCOMPARE(ModelRows(*window_->Model(Tab::Nearest)), TableRows(run.out, 1, 2));
+    // Every nearest output is a point, and a selected row rings its point.
+    QVERIFY(window_->Chart());
+    QCOMPARE(window_->Chart()->PlottedRows().size(), std::size_t(10));
+    QTableView* view = window_->View(Tab::Nearest);
+    view->selectRow(3);
+    auto* marked = qobject_cast<QScatterSeries*>(window_->Chart()->chart()->series().at(1));
+    QCOMPARE(marked->count(), 1);
+    // And a clicked point selects its row.
+    auto* points = qobject_cast<QScatterSeries*>(window_->Chart()->chart()->series().at(0));
+    emit points->clicked(points->at(7));
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front().row(), 7);
+  }
+
+  // A chip fills in its limits, and its counters and VCO range narrow the rows.
+  void aChipProfileNarrowsTheRows() {
+    PlannerInputs inputs;
+    inputs.local = "9750";
+    inputs.multipliers = "4";
+    inputs.references = "25";
+    QVERIFY(SetAndWait(inputs));
+    const int without_chip = window_->Model(Tab::Exact)->rowCount();
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    ChooseChip("ADF4351");
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(FieldEdit(Field::RTo)->text(), QString("1023"));
+    QCOMPARE(FieldEdit(Field::PdMax)->text(), QString("32000"));
+    QCOMPARE(FieldEdit(Field::VcoMin)->text(), QString("2200"));
+    const CommandLineRun run = CommandLinePlan({"--chip", "ADF4351", "--first", "1000", "9750", "4", "25"});
+    const RowsModel& model = *window_->Model(Tab::Exact);
+    QCOMPARE(ModelRows(model), TableRows(run.out, 2, 1));
+    QVERIFY(model.rowCount() > 0);
+    QVERIFY(model.rowCount() < without_chip);
+    QCOMPARE(window_->findChild<QLabel*>("commandLine")->text(),
+             QString("Command line: quorvix-plan --chip=ADF4351 --first=1000 -- 9750 4 25"));
+  }
+
+  // A bad text: its field is marked, the command line's message (with its
+  // English explanation) is under it, and the last answer is greyed.
+  void aBadTextMarksItsFieldAndKeepsNoStaleResult_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("command_line");
+    QTest::newRow("local 10489,55") << int(Field::Local) << "10489,55"
+                                    << QStringList{"10489,55", "96", "10"};
+    QTest::newRow("multiplier 0x") << int(Field::Multipliers) << "0x"
+                                   << QStringList{"11794", "0x", "10"};
+    QTest::newRow("reference in a list") << int(Field::References) << "10/1e9999"
+                                         << QStringList{"11794", "96", "10/1e9999"};
+    QTest::newRow("R to -3") << int(Field::RTo) << "-3"
+                             << QStringList{"--to=-3", "11794", "96", "10"};
+    QTest::newRow("PD min x") << int(Field::PdMin) << "x"
+                              << QStringList{"--pd-min=x", "11794", "96", "10"};
+    QTest::newRow("VCO max 0") << int(Field::VcoMax) << "0"
+                               << QStringList{"--vco-max=0", "11794", "96", "10"};
+  }
+
+  void aBadTextMarksItsFieldAndKeepsNoStaleResult() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, command_line);
+    QVERIFY(TypeAndWait(Edit("local"), "11794"));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 34);
+
+    QVERIFY(TypeAndWait(FieldEdit(Field(field)), text));
+    const CommandLineRun run = CommandLinePlan(command_line);
+    QVERIFY(run.status != 0);
+    const QString expected = Lines(run.err).front();
+    QLabel* error = window_->ErrorLabel(Field(field));
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->text(), expected);
+    QVERIFY(window_->FieldWidget(Field(field))->property("invalid").toBool());
+    QCOMPARE(window_->FieldWidget(Field(field))->accessibleDescription(), expected);
+    QVERIFY(!window_->ResultsCurrent());
+    QVERIFY(!window_->View(Tab::Exact)->isEnabled());
+
+    // Put right, the mark goes and the answer is current again.
+    QVERIFY(TypeAndWait(FieldEdit(Field(field)), Field(field) == Field::Local ? "11794"
+                                                 : Field(field) == Field::RTo ? "16384"
+                                                 : Field(field) == Field::Multipliers ? "96"
+                                                 : Field(field) == Field::References ? "10"
+                                                                                       : ""));
+    QVERIFY(!error->isVisible());
+    QVERIFY(!window_->FieldWidget(Field(field))->property("invalid").toBool());
+    QVERIFY(window_->View(Tab::Exact)->isEnabled());
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 34);
+  }
+
+  // A slow plan (50000 channels up to R 2147483647, a second or more) then a
+  // quick one: only the quick one's answer is ever shown, never the older
+  // after the newer.
+  void typingAgainNeverShowsAnOlderAnswer() {
+    QList<std::uint64_t> shown;
+    connect(window_.get(), &PlannerWindow::AnswerShown, this,
+            [&](std::uint64_t generation, bool) { shown << generation; });
+    PlannerInputs slow;
+    slow.use_channels = true;
+    slow.channels = "10000 to 10099.998 step 0.002";
+    slow.r_to = "2147483647";
+    window_->SetInputs(slow);
+    window_->PlanNow();
+    const std::uint64_t slow_generation = window_->Worker().Latest();
+    QTest::qWait(50);
+    PlannerInputs quick;
+    window_->SetInputs(quick);
+    window_->PlanNow();
+    const std::uint64_t quick_generation = window_->Worker().Latest();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(quick_generation), 20000);
+    QTest::qWait(300);
+    QVERIFY(!shown.contains(slow_generation));
+    QCOMPARE(shown.back(), quick_generation);
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 34);
+    QVERIFY2(window_->Worker().Cancelled() > 0, "the slow run was stopped, not waited for");
+  }
+
+  // Ctrl+C on the table: the selected rows under a header, tab-separated.
+  void copyGivesTheSelectedRowsWithAHeader() {
+    QVERIFY(TypeAndWait(Edit("local"), "11794"));
+    QTableView* view = window_->View(Tab::Exact);
+    view->setFocus();
+    view->selectRow(0);
+    view->selectionModel()->select(view->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString expected =
+        "VCO (MHz)\tPD (kHz)\tN\tR\n"
+        "122.854166666667\t20.8333333333333\t5897\t480\n"
+        "122.854166666667\t6.94444444444444\t17691\t1440\n";
+    QCOMPARE(window_->SelectedRowsText(), expected);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+  }
+
+  // Export writes what quorvix-plan writes for the same inputs.
+  void exportEqualsTheCommandLine_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("channels");
+    QTest::newRow("csv, chip and multipliers") << "csv" << false;
+    QTest::newRow("json, chip and multipliers") << "json" << false;
+    QTest::newRow("csv, channel list") << "csv" << true;
+    QTest::newRow("json, channel list") << "json" << true;
+  }
+
+  void exportEqualsTheCommandLine() {
+    QFETCH(QString, format);
+    QFETCH(bool, channels);
+    PlannerInputs inputs;
+    inputs.local = "10224";
+    inputs.multipliers = "1/2/4/8";
+    inputs.references = "10";
+    inputs.use_channels = channels;
+    inputs.channels = "10224\nnot a number\n10220 to 10230 step 5\n";
+    QVERIFY(SetAndWait(inputs));
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    ChooseChip("ADF4351");
+    QVERIFY(shown.wait(20000));
+    const QString path = dir_.filePath("export." + format);
+    QString error;
+    QVERIFY(window_->Export(path, format == "csv" ? quorvix::plan::OutputFormat::Csv
+                                                  : quorvix::plan::OutputFormat::Json,
+                            error));
+    const QStringList common = {"--format", format, "--chip", "ADF4351", "--first", "1000"};
+    const CommandLineRun run =
+        channels ? CommandLinePlan(common + QStringList{"--channels", "-", "1/2/4/8", "10"},
+                                   "10224\nnot a number\n10220\n10225\n10230\n")
+                 : CommandLinePlan(common + QStringList{"10224", "1/2/4/8", "10"});
+    const std::string written = ReadFile(path);
+    QCOMPARE(written, run.out);
+    QVERIFY(written.size() > 100);
+    if (format == "json") QVERIFY(nlohmann::json::accept(written));
+  }
+
+  // A channel list with a range and a bad line: the bad line is named by the
+  // line typed, the others planned, one R for the list found.
+  void aChannelListPlansEachLineAndACommonR() {
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.channels = "5725 to 5850 step 5\nx\n";
+    inputs.multipliers = "2";
+    inputs.common_r = true;
+    QVERIFY(SetAndWait(inputs));
+    QCOMPARE(window_->ErrorLabel(Field::Channels)->text(),
+             QString("line 2: 'x' は浮動小数点数ではありません. (not a number with the decimal "
+                     "separator \".\")"));
+    QVERIFY(window_->ResultsCurrent());
+    QVERIFY(window_->Tabs()->isTabEnabled(int(Tab::CommonR)));
+    QVERIFY(window_->Model(Tab::CommonR)->rowCount() > 0);
+    QStringList locals;
+    const RowsModel& exact = *window_->Model(Tab::Exact);
+    for (int row = 0; row < exact.rowCount(); ++row) {
+      if (!locals.contains(exact.Text(row, 0))) locals << exact.Text(row, 0);
+    }
+    QCOMPARE(locals.size(), 27);  // 26 channels and the bad line
+    QCOMPARE(locals.front(), QString("5725"));
+  }
+
+  // Save plan, then open it into a window with other inputs: all come back.
+  void saveAndOpenRoundTrip() {
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.channels = "5725\n5730 to 5740 step 5\n";
+    inputs.local = "9750";
+    inputs.multipliers = "1/2";
+    inputs.references = "10/25";
+    inputs.chip = "ADF4351";
+    inputs.r_to = "500";
+    inputs.pd_min_khz = "100";
+    inputs.fom_dbc_hz = "-221";
+    inputs.rows = "7";
+    inputs.nearest = "3";
+    inputs.nearest_always = true;
+    inputs.common_r = true;
+    QVERIFY(SetAndWait(inputs));
+    QCOMPARE(window_->Inputs(), inputs);
+    const QString path = dir_.filePath("plan.toml");
+    QString error;
+    QVERIFY(window_->SavePlan(path, error));
+    QVERIFY(SetAndWait(PlannerInputs()));
+    QCOMPARE(window_->Inputs(), PlannerInputs());
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    QVERIFY2(window_->OpenPlan(path, error), qPrintable(error));
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(window_->Inputs(), inputs);
+
+    // A file that is not a plan says where.
+    std::ofstream(dir_.filePath("bad.toml").toStdString()) << "[plan]\nrows = 7\n";
+    QVERIFY(!window_->OpenPlan(dir_.filePath("bad.toml"), error));
+    QVERIFY2(error.endsWith("bad.toml:2:8: rows must be a string"), qPrintable(error));
+    QCOMPARE(window_->Inputs(), inputs);
+  }
+
+  // The last inputs come back at the next start.
+  void settingsRestoreTheLastInputs() {
+    PlannerInputs inputs;
+    inputs.local = "10368";
+    inputs.references = "100";
+    inputs.nearest_always = true;
+    QVERIFY(SetAndWait(inputs));
+    window_->close();  // saves
+    window_ = std::make_unique<PlannerWindow>();
+    window_->RestoreSettings();
+    QCOMPARE(window_->Inputs(), inputs);
+  }
+
+  // Every input and table has an accessible name, every label a mnemonic
+  // of its own, and Tab walks the inputs in reading order.
+  void inputsAreNamedAndReachableByKeyboard() {
+    QSet<QChar> mnemonics;
+    for (QLabel* label : window_->findChildren<QLabel*>()) {
+      if (!label->buddy()) continue;
+      const qsizetype amp = label->text().indexOf('&');
+      QVERIFY2(amp >= 0, qPrintable(label->text()));
+      const QChar key = label->text().at(amp + 1).toLower();
+      QVERIFY2(!mnemonics.contains(key), qPrintable(label->text()));
+      mnemonics << key;
+    }
+    QList<QWidget*> inputs;
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+      if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+          qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+          qobject_cast<QTableView*>(widget)) {
+        if (qobject_cast<QLineEdit*>(widget) && qobject_cast<QComboBox*>(widget->parent())) continue;
+        if (widget->inherits("QTabBar") || widget->parent()->inherits("QTabBar")) continue;
+        if (widget->inherits("QTableCornerButton") || widget->objectName().startsWith("qt_")) continue;
+        QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+      }
+    }
+    window_->findChild<QRadioButton*>()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 8; ++i) {
+      order << QApplication::focusWidget()->accessibleName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"Plan one wanted output", "Wanted output (MHz)", "Multipliers",
+                                 "References (MHz)", "Chip", "R from", "R to",
+                                 "Phase detector minimum (kHz)"}));
+  }
+};
+
+QTEST_MAIN(PlannerWindowTest)
+#include "tst_planner_window.moc"
