@@ -15,17 +15,33 @@ set(data ${PROJECT_SOURCE_DIR}/data)
 # Chip profiles, read at run time.
 configure_file(${data}/chips.toml ${QUORVIX_SHARE}/quorvix/chips.toml COPYONLY)
 
-if(QUORVIX_BUILD_WINDOW)
-  configure_file(${data}/quorvix.desktop.in
-                 ${QUORVIX_SHARE}/applications/${QUORVIX_APP_ID}.desktop @ONLY)
-  configure_file(${data}/quorvix.metainfo.xml.in
-                 ${QUORVIX_SHARE}/metainfo/${QUORVIX_APP_ID}.metainfo.xml @ONLY)
+# The planner window is built where the command line is (CMakeLists.txt
+# adds planner/ after this file is read, so its target cannot be asked for).
+set(QUORVIX_PLANNER_BUILT OFF)
+if(QUORVIX_BUILD_PLANNER AND QUORVIX_BUILD_CLI)
+  set(QUORVIX_PLANNER_BUILT ON)
+endif()
+
+# A window's desktop entry and AppStream metadata, named by its app id.
+function(quorvix_application_files program app_id)
+  configure_file(${data}/${program}.desktop.in
+                 ${QUORVIX_SHARE}/applications/${app_id}.desktop @ONLY)
+  configure_file(${data}/${program}.metainfo.xml.in
+                 ${QUORVIX_SHARE}/metainfo/${app_id}.metainfo.xml @ONLY)
   # The newest release the metadata lists is the version being built.
-  file(READ ${data}/quorvix.metainfo.xml.in metainfo)
+  file(READ ${data}/${program}.metainfo.xml.in metainfo)
   string(REGEX MATCH "<release version=\"([^\"]*)\"" newest "${metainfo}")
   if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "data/quorvix.metainfo.xml.in: the newest <release> is "
+    message(FATAL_ERROR "data/${program}.metainfo.xml.in: the newest <release> is "
                         "${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}")
+  endif()
+endfunction()
+if(QUORVIX_BUILD_WINDOW)
+  quorvix_application_files(quorvix ${QUORVIX_APP_ID})
+  # The planner's menu entry shows the window's icon, which the window's
+  # build writes.
+  if(QUORVIX_PLANNER_BUILT)
+    quorvix_application_files(quorvix-planner ${QUORVIX_PLANNER_APP_ID})
   endif()
 endif()
 
@@ -37,8 +53,9 @@ endif()
 if(QUORVIX_BUILD_WINDOW)
   list(APPEND manuals quorvix.1)
 endif()
-# Where the planner window is built, its page joins here:
-#   if(TARGET quorvix-planner) list(APPEND manuals quorvix-planner.1) endif()
+if(QUORVIX_PLANNER_BUILT)
+  list(APPEND manuals quorvix-planner.1)
+endif()
 set(QUORVIX_MANUALS)
 foreach(page IN LISTS manuals)
   set(configured ${PROJECT_BINARY_DIR}/man/${page})

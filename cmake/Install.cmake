@@ -20,13 +20,18 @@ if(TARGET quorvix)
   install(DIRECTORY ${share}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
 
-# The planner window, where it is built, installs the same way: its target
-# to bin/, its desktop entry and metainfo (a second component with its own
-# id) beside the window's, its manual page through cmake/DataFiles.cmake.
-# if(TARGET quorvix-planner)
-#   install(TARGETS quorvix-planner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-#   ...
-# endif()
+# The planner window installs the same way, with a desktop entry and
+# metainfo of its own (a second component, under its own id) where the
+# window's icon is installed with it; its manual page is in QUORVIX_MANUALS.
+if(TARGET quorvix-planner)
+  install(TARGETS quorvix-planner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET quorvix)
+    install(FILES ${share}/applications/${QUORVIX_PLANNER_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${share}/metainfo/${QUORVIX_PLANNER_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endif()
+endif()
 
 install(FILES ${share}/quorvix/chips.toml DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvix)
 install(FILES ${QUORVIX_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

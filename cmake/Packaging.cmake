@@ -18,9 +18,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "reference divider R at which the feedback divider N puts the output exactly\n"
   "on frequency, to the hertz.\n"
   "\n"
-  "The package holds the window, quorvix, and the command-line planner,\n"
+  "The package holds the window, quorvix; the command-line planner,\n"
   "quorvix-plan, which lists every exact ratio over a range of R at once, or\n"
-  "the nearest achievable outputs when none is exact.")
+  "the nearest achievable outputs when none is exact; and the planner window,\n"
+  "quorvix-planner, which plans the same as you type, for a chip's counters\n"
+  "and limits, lists of multipliers and references, or a channel list.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

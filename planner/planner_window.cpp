@@ -35,6 +35,7 @@
 #include "planner/candidates_chart.h"
 #include "planner/plan_file.h"
 #include "planner/rows_model.h"
+#include "quorvix/project.h"
 
 namespace quorvix::planner {
 namespace {
@@ -371,6 +372,25 @@ void PlannerWindow::BuildMenus() {
   });
   file->addSeparator();
   file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction("&About…", this, &PlannerWindow::ShowAbout);
+  help->addAction("About &Qt", qApp, &QApplication::aboutQt);
+}
+
+void PlannerWindow::ShowAbout() {
+  auto* box = new QMessageBox(
+      QMessageBox::NoIcon, "About Quorvix planner",
+      QString("Quorvix planner %1\n\n"
+              "Plans the dividers of an integer-N PLL whose VCO drives a frequency multiplier, "
+              "on the same planner as quorvix-plan.\n\n"
+              "Licence: GPL-3.0-or-later.")
+          .arg(QString::fromLatin1(kVersion)),
+      QMessageBox::Ok, this);
+  box->setObjectName("AboutBox");
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void PlannerWindow::FillChipCombo(const QString& keep) {

@@ -67,6 +67,10 @@ class PlannerWindow : public QMainWindow {
   void RestoreSettings();
   void SaveSettings() const;
 
+  // Help › About…: the name, the version and the licence, in a box that
+  // does not block (its object name is "AboutBox").
+  void ShowAbout();
+
   // For tests and assistive checks: what is shown.
   RowsModel* Model(Tab tab) const;
   QTableView* View(Tab tab) const;

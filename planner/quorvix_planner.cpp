@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "planner/planner_application.h"
 #include "planner/planner_window.h"
-#include "search/decimal_separator.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setOrganizationName("Quorvix");
-  QApplication::setApplicationName("quorvix-planner");
-  // Read once: a plan on the worker thread reads numbers with it.
-  quorvix::ReadDecimalSeparator();
+  quorvix::planner::InitializePlannerApplication();
   quorvix::planner::PlannerWindow window;
   window.RestoreSettings();
   window.show();

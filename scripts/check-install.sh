@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build tree into a scratch directory and checks it as a desktop
 # and a distribution would read it: nothing outside the prefix, the desktop
-# entries, the AppStream metadata, the manual pages, the completion, and
+# entries (one for each window, starting an installed program), the AppStream
+# metadata, the manual pages (one for each program), the completion, and
 # quorvix-plan run from the installed tree.
 # Usage: scripts/check-install.sh BUILD_DIR
 set -euo pipefail
@@ -32,10 +33,20 @@ quiet() {
 outside=$(cd "$stage" && find . -mindepth 1 ! -type d ! -path ".$prefix/*")
 [ -z "$outside" ] || fail "installed outside the prefix: $outside"
 
+started=()  # the programs the desktop entries start
 for entry in "$root"/share/applications/*.desktop; do
   quiet desktop-file-validate "$entry"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$entry: no icon $icon.svg"
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+  [ -x "$root/bin/$program" ] || fail "$entry: starts $program, which is not installed"
+  started+=("$program")
+done
+# Each window installed has its menu entry.
+for window in quorvix quorvix-planner; do
+  if [ -e "$root/bin/$window" ] && [[ " ${started[*]} " != *" $window "* ]]; then
+    fail "no desktop entry starts $window"
+  fi
 done
 for metainfo in "$root"/share/metainfo/*.metainfo.xml; do
   # --no-net: the screenshot's address is not fetched.
@@ -43,6 +54,14 @@ for metainfo in "$root"/share/metainfo/*.metainfo.xml; do
     fail "appstreamcli validate $metainfo said:"
     echo "$output" >&2
   fi
+  while read -r launchable; do
+    [ -f "$root/share/applications/$launchable" ] || fail "$metainfo: no desktop entry $launchable"
+  done < <(sed -n 's|.*<launchable type="desktop-id">\([^<]*\)</launchable>.*|\1|p' "$metainfo")
+done
+# Each program has its manual page.
+for program in "$root"/bin/*; do
+  compgen -G "$root/share/man/man1/$(basename "$program").1*" >/dev/null ||
+    fail "no manual page for $(basename "$program")"
 done
 for page in "$root"/share/man/man1/*; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man $page failed"

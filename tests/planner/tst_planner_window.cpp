@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScatterSeries>
@@ -29,6 +32,7 @@
 #include "planner/plan_file.h"
 #include "planner/planner_window.h"
 #include "planner/rows_model.h"
+#include "quorvix/project.h"
 #include "search/decimal_separator.h"
 
 using namespace quorvix::planner;
@@ -444,6 +448,25 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(order, QStringList({"Plan one wanted output", "Wanted output (MHz)", "Multipliers",
                                  "References (MHz)", "Chip", "R from", "R to",
                                  "Phase detector minimum (kHz)"}));
+  }
+
+  // Help › About… shows the version the build defines, without blocking.
+  void theAboutBoxShowsTheVersion() {
+    QAction* about = nullptr;
+    for (QAction* menu : window_->menuBar()->actions()) {
+      if (menu->text() != "&Help") continue;
+      for (QAction* item : menu->menu()->actions()) {
+        if (item->text() == "&About…") about = item;
+      }
+    }
+    QVERIFY(about);
+    about->trigger();
+    auto* box = window_->findChild<QMessageBox*>("AboutBox");
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY2(box->text().startsWith(QString("Quorvix planner ") + quorvix::kVersion + '\n'),
+             qPrintable(box->text()));
+    box->accept();
   }
 };
 

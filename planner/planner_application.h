@@ -1,0 +1,14 @@
+// What quorvix-planner sets on the application object before its window
+// exists: the names its settings and its desktop entry are found by.
+#pragma once
+
+namespace quorvix::planner {
+
+// Reads the decimal separator (once: a plan on the worker thread reads
+// numbers with it), names the application "quorvix-planner" under the
+// organisation "Quorvix" (the settings file, and on X11 the window's
+// class, which the desktop entry's StartupWMClass names) and sets the
+// desktop file name Wayland pairs the window with its entry by.
+void InitializePlannerApplication();
+
+}  // namespace quorvix::planner
