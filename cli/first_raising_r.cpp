@@ -4,9 +4,8 @@
 #include "search/errors.h"
 
 namespace quorvix::plan {
-namespace {
 
-bool Raises(const SearchInputs& inputs, std::int64_t r) {
+bool EvaluationRaises(const SearchInputs& inputs, std::int64_t r) {
   try {
     EvaluateCandidate(inputs, r);
     return false;
@@ -14,8 +13,6 @@ bool Raises(const SearchInputs& inputs, std::int64_t r) {
     return true;
   }
 }
-
-}  // namespace
 
 // Why one raising R means every larger R raises too, error by error, for
 // any signs of the inputs (R >= 1):
@@ -29,12 +26,12 @@ bool Raises(const SearchInputs& inputs, std::int64_t r) {
 //   range is -2^63 <= N < 2^63, one fixed side for one sign), it stays so.
 // The error named may change with R; the first R that raises says which.
 std::int64_t FirstRaisingR(const SearchInputs& inputs, std::int64_t from, std::int64_t to) {
-  if (!Raises(inputs, to)) return to + 1;
+  if (!EvaluationRaises(inputs, to)) return to + 1;
   std::int64_t quiet = from - 1;  // below the answer
   std::int64_t raising = to;      // at or above it
   while (raising - quiet > 1) {
     const std::int64_t mid = quiet + (raising - quiet) / 2;
-    (Raises(inputs, mid) ? raising : quiet) = mid;
+    (EvaluationRaises(inputs, mid) ? raising : quiet) = mid;
   }
   return raising;
 }

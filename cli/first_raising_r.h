@@ -15,4 +15,7 @@ namespace quorvix::plan {
 //   (9000000000, 1, 0.000001), 1..16384 -> 1025: N = 9e15 * R reaches 2^63
 std::int64_t FirstRaisingR(const SearchInputs& inputs, std::int64_t from, std::int64_t to);
 
+// Whether EvaluateCandidate throws at R.
+bool EvaluationRaises(const SearchInputs& inputs, std::int64_t r);
+
 }  // namespace quorvix::plan

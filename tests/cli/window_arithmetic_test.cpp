@@ -15,14 +15,6 @@
 namespace quorvix::plan {
 namespace {
 
-bool Raises(const SearchInputs& inputs, std::int64_t r) {
-  try {
-    EvaluateCandidate(inputs, r);
-    return false;
-  } catch (const Exception&) {
-    return true;
-  }
-}
 
 TEST(FirstRaisingR, EachErrorThatGrowsWithR) {
   struct Row {
@@ -52,7 +44,7 @@ TEST(FirstRaisingR, EachErrorThatGrowsWithR) {
     EXPECT_EQ(FirstRaisingR(inputs, row.from, row.to), row.first) << label;
     // Monotone, as the bisection needs: quiet before, raising from there on.
     for (std::int64_t r = std::max(row.from, row.first - 50); r <= std::min(row.to, row.first + 50); ++r) {
-      EXPECT_EQ(Raises(inputs, r), r >= row.first) << label << " at R " << r;
+      EXPECT_EQ(EvaluationRaises(inputs, r), r >= row.first) << label << " at R " << r;
     }
   }
 }
