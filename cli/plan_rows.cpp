@@ -65,9 +65,16 @@ Cells NearestCells(const SearchInputs& inputs, const NearestCandidate& candidate
 
 std::string LocalCell(const SearchInputs& inputs) { return FloatToStr(inputs.LocalMHz, '.'); }
 
-std::string InputsLine(const SearchInputs& inputs) {
-  return FloatToStr(inputs.LocalMHz) + " MHz = VCO × " + IntToStr(inputs.Multiplier) + " from a " +
-         FloatToStr(inputs.StdMHz) + " MHz reference";
+std::string InputsLine(const std::vector<SearchInputs>& combinations, std::size_t references) {
+  std::string line = FloatToStr(combinations.front().LocalMHz) + " MHz = VCO × ";
+  for (std::size_t i = 0; i < combinations.size(); i += references) {
+    line += (i == 0 ? "" : "/") + IntToStr(combinations[i].Multiplier);
+  }
+  line += references == 1 ? " from a " : " from ";
+  for (std::size_t i = 0; i < references; ++i) {
+    line += (i == 0 ? "" : "/") + FloatToStr(combinations[i].StdMHz);
+  }
+  return line + (references == 1 ? " MHz reference" : " MHz references");
 }
 
 std::optional<std::string> HexadecimalNote(std::string_view multiplier_text,

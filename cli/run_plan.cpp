@@ -42,6 +42,21 @@ class NotPlannable : public Exception {
   using Exception::Exception;
 };
 
+// Raises what every R of these inputs raises, then refuses a reference that
+// whole hertz cannot hold (below 1 Hz); `what` names the plan refused.
+void CheckWholeHertz(const SearchInputs& inputs, const std::string& what) {
+  CheckEvaluable(inputs);
+  if (inputs.StdHz == 0) {
+    throw NotPlannable("the reference, " + FloatToStr(inputs.StdMHz) + " MHz, is below 1 Hz: " +
+                       what + " planned in whole hertz");
+  }
+}
+
+// The output stream failed part-way: the plan is no longer delivered in full.
+void CheckOutput(std::ostream& out) {
+  if (out.fail()) throw OutputFailed(errno);
+}
+
 // One wanted output to plan.
 struct PlanRequest {
   std::string local_text;
@@ -91,27 +106,13 @@ class Plan {
     if (options_.Design()) return RunDesign(std::move(request));
     const SearchInputs inputs =
         ReadSearchInputs(request.local_text, options_.multiplier_text, options_.std_text);
-    std::vector<std::string> title;
-    std::string echo = InputsLine(inputs);
-    if (request.channel) {
-      request.channel->local_cell = LocalCell(inputs);
-      echo = "line " + std::to_string(request.channel->line) + ": " + echo;
-    }
-    if (options_.format == OutputFormat::Table) {
-      title.push_back(echo);
-      if (const auto note = HexadecimalNote(options_.multiplier_text, inputs.Multiplier)) {
-        title.push_back(*note);
-      }
-    }
-    writer_.Section(title, request.channel);
-    section_open_ = true;
-    rows_ = 0;
+    OpenSection(request, {inputs}, HexadecimalNote(options_.multiplier_text, inputs.Multiplier));
     if (options_.nearest) {
       RunNearest(inputs, request.progress_label);
     } else {
       RunListing(inputs, request.progress_label);
     }
-    CheckOutput();
+    CheckOutput(out_);
     return rows_;
   }
 
@@ -120,48 +121,42 @@ class Plan {
   void CloseSection() { section_open_ = false; }
 
  private:
-  void Row(const Cells& cells) {
-    diagnostics_.Progress([&] { return IntToStr(rows_) + " rows so far"; });
-    writer_.Row(cells);
-    ++rows_;
-    CheckOutput();
-  }
-
-  void CheckOutput() {
-    if (out_.fail()) throw OutputFailed(errno);
-  }
-
-  std::int64_t RunDesign(PlanRequest request) {
-    const std::vector<SearchInputs> combinations = ReadCombinations(options_, request.local_text);
-    const SearchInputs& first = combinations.front();
-    std::string echo = FloatToStr(first.LocalMHz) + " MHz = VCO × ";
-    for (std::size_t i = 0; i < options_.multiplier_texts.size(); ++i) {
-      echo += (i == 0 ? "" : "/") + IntToStr(combinations[i * options_.std_texts.size()].Multiplier);
-    }
-    echo += " from ";
-    for (std::size_t i = 0; i < options_.std_texts.size(); ++i) {
-      echo += (i == 0 ? "" : "/") + FloatToStr(combinations[i].StdMHz);
-    }
-    echo += options_.std_texts.size() == 1 ? " MHz reference" : " MHz references";
-    if (options_.std_texts.size() == 1) echo.insert(echo.rfind(" from ") + 6, "a ");
+  // Starts the section of one wanted output: the table's title is the
+  // inputs as read ("line N: " first in a channel list), then `more`.
+  void OpenSection(PlanRequest& request, const std::vector<SearchInputs>& combinations,
+                   const std::optional<std::string>& more) {
+    std::string echo = InputsLine(combinations, options_.std_texts.size());
     if (request.channel) {
-      request.channel->local_cell = LocalCell(first);
+      request.channel->local_cell = LocalCell(combinations.front());
       echo = "line " + std::to_string(request.channel->line) + ": " + echo;
     }
     std::vector<std::string> title;
     if (options_.format == OutputFormat::Table) {
       title.push_back(echo);
-      if (chip_) title.push_back(ChipLine(*chip_));
+      if (more) title.push_back(*more);
     }
     writer_.Section(title, request.channel);
     section_open_ = true;
     rows_ = 0;
+  }
+
+  void Row(const Cells& cells) {
+    diagnostics_.Progress([&] { return IntToStr(rows_) + " rows so far"; });
+    writer_.Row(cells);
+    ++rows_;
+    CheckOutput(out_);
+  }
+
+  std::int64_t RunDesign(PlanRequest request) {
+    const std::vector<SearchInputs> combinations = ReadCombinations(options_, request.local_text);
+    OpenSection(request, combinations,
+                chip_ ? std::optional<std::string>(ChipLine(*chip_)) : std::nullopt);
     const DesignLimits limits = LimitsOf(options_, chip_);
     const DesignResult result =
         WriteDesign(CombinationsOf(combinations, limits), limits, ColumnsShown(options_, chip_),
                     options_.first, [&](const Cells& cells) { Row(cells); });
     for (const std::string& line : result.summary) writer_.Summary(line);
-    CheckOutput();
+    CheckOutput(out_);
     return rows_;
   }
 
@@ -188,11 +183,7 @@ class Plan {
 
   void RunNearest(const SearchInputs& inputs, const std::string& label) {
     // The same errors as the listing raises for these inputs, from the same rule.
-    CheckEvaluable(inputs);
-    if (inputs.StdHz == 0) {
-      throw NotPlannable("the reference, " + FloatToStr(inputs.StdMHz) +
-                         " MHz, is below 1 Hz: the nearest outputs are planned in whole hertz");
-    }
+    CheckWholeHertz(inputs, "the nearest outputs are");
     const std::vector<NearestCandidate> nearest = NearestCandidates(
         inputs, options_.from, options_.to, *options_.nearest, options_.filters,
         [&](std::int64_t r) {
@@ -220,13 +211,7 @@ std::vector<SearchInputs> ReadCombinations(const PlanOptions& options, const std
       combinations.push_back(ReadSearchInputs(local_text, multiplier, reference));
     }
   }
-  for (const SearchInputs& inputs : combinations) {
-    CheckEvaluable(inputs);
-    if (inputs.StdHz == 0) {
-      throw NotPlannable("the reference, " + FloatToStr(inputs.StdMHz) +
-                         " MHz, is below 1 Hz: chips and lists are planned in whole hertz");
-    }
-  }
+  for (const SearchInputs& inputs : combinations) CheckWholeHertz(inputs, "chips and lists are");
   return combinations;
 }
 
@@ -337,7 +322,8 @@ int RunCommonR(const PlanOptions& options, const ChipProfile* chip,
       }
     }
     ++rows;
-    if (streams.out.fail()) throw OutputFailed(errno);
+    diagnostics.Progress([&] { return IntToStr(rows) + " common R so far"; });
+    CheckOutput(streams.out);
     return true;
   });
   writer->Summary(IntToStr(rows) + (rows == 1 ? " common R" : " common R values") + " for " +

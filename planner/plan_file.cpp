@@ -3,6 +3,8 @@
 #include <sstream>
 #include <toml++/toml.h>
 
+#include "cli/toml_place.h"
+
 namespace quorvix::planner {
 
 std::string PlanFileText(const PlannerInputs& inputs) {
@@ -21,17 +23,14 @@ PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
   try {
     file = toml::parse(text, name);
   } catch (const toml::parse_error& error) {
-    const toml::source_position where = error.source().begin;
-    throw PlanFileError(name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                        ": " + std::string(error.description()));
+    throw PlanFileError(plan::TomlPlace(name, error.source()) + ": " +
+                        std::string(error.description()));
   }
   PlannerInputs inputs;
   const toml::table* plan = file["plan"].as_table();
   if (!plan) throw PlanFileError(name + ": no [plan] table");
   const auto wrong = [&](const toml::node& node, const char* key, const char* type) {
-    const toml::source_position where = node.source().begin;
-    return PlanFileError(name + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                         ": " + key + " must be " + type);
+    return PlanFileError(plan::TomlPlace(name, node.source()) + ": " + key + " must be " + type);
   };
   for (const TextInput& input : kTextInputs) {
     const toml::node* node = plan->get(input.key);

@@ -1,8 +1,5 @@
 #include "planner/plan_job.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <variant>
 
@@ -11,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/plan_options.h"
 #include "cli/run_plan.h"
+#include "cli/text_descriptor.h"
 #include "search/decimal_separator.h"
 #include "search/errors.h"
 #include "search/search_inputs.h"
@@ -83,28 +81,48 @@ class JobListener final : public plan::PlanListener {
   const std::function<bool()>& cancelled_;
 };
 
-// A descriptor that reads `text`, standing in for a channel list's file.
-class TextDescriptor {
- public:
-  explicit TextDescriptor(const std::string& text) : fd_(memfd_create("quorvix-channels", MFD_CLOEXEC)) {
-    if (fd_ < 0) return;
-    for (std::size_t done = 0; done < text.size();) {
-      const ssize_t written = ::write(fd_, text.data() + done, text.size() - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
-    ::lseek(fd_, 0, SEEK_SET);
-  }
-  ~TextDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TextDescriptor(const TextDescriptor&) = delete;
-  TextDescriptor& operator=(const TextDescriptor&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
+// The typed channel list as the one-a-line list the planner reads, with the
+// typed line each list line comes from; or the error of the typed text.
+struct TypedChannels {
+  std::string text;
+  std::vector<std::uint64_t> source_lines;
+  std::optional<std::string> error;  // "line 2: ..."
 };
+TypedChannels ExpandTypedChannels(const PlannerInputs& inputs) {
+  TypedChannels channels;
+  if (!inputs.use_channels) return channels;
+  plan::ChannelExpansion expansion = plan::ExpandChannelRanges(inputs.channels, DecimalSeparator);
+  if (expansion.error) {
+    channels.error = "line " + std::to_string(expansion.error->line) + ": " +
+                     plan::Printable(expansion.error->message);
+  } else {
+    channels.text = std::move(expansion.channels->text);
+    channels.source_lines = std::move(expansion.channels->source_lines);
+  }
+  return channels;
+}
+
+// quorvix-plan's own reading of these arguments: the options, or the exit
+// status and the first line of its message.
+struct ParsedArguments {
+  std::optional<plan::PlanOptions> options;
+  int status = plan::kExitRan;
+  std::string message;
+};
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"quorvix-plan"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream messages;
+  auto parsed = plan::ParsePlanOptions(static_cast<int>(argv.size()), argv.data(), DecimalSeparator,
+                                       messages, messages);
+  if (const int* status = std::get_if<int>(&parsed)) {
+    const std::string text = messages.str();
+    return {std::nullopt, *status, text.substr(0, text.find('\n'))};
+  }
+  ParsedArguments read;
+  read.options = std::get<plan::PlanOptions>(parsed);
+  return read;
+}
 
 struct Run {
   std::optional<plan::CollectedPlan> plan;
@@ -116,23 +134,17 @@ struct Run {
 Run RunOne(const std::vector<std::string>& arguments, const plan::ChipProfile* chip,
            const std::string& channel_text, const std::function<bool()>& cancelled,
            plan::PlanOptions* parsed_options) {
-  std::vector<const char*> argv = {"quorvix-plan"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  auto parsed = plan::ParsePlanOptions(static_cast<int>(argv.size()), argv.data(), DecimalSeparator,
-                                       out, err);
+  const ParsedArguments parsed = ParseArguments(arguments);
   Run run;
-  if (std::holds_alternative<int>(parsed)) {
-    std::string message = err.str();
-    message = message.substr(0, message.find('\n'));
-    run.usage_error = FieldError{FieldOfUsageError(message), message};
+  if (!parsed.options) {
+    run.usage_error = FieldError{FieldOfUsageError(parsed.message), parsed.message};
     return run;
   }
-  const plan::PlanOptions& options = std::get<plan::PlanOptions>(parsed);
+  const plan::PlanOptions& options = *parsed.options;
+  std::ostringstream out;
   if (parsed_options) *parsed_options = options;
   JobListener listener(cancelled);
-  TextDescriptor channels(channel_text);
+  plan::TextDescriptor channels(channel_text);
   run.plan.emplace();
   run.status = plan::RunPlan(options, chip,
                              {out, listener, channels.fd(),
@@ -193,19 +205,14 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
                       const plan::ChipProfile* chip, const std::function<bool()>& cancelled) {
   PlanAnswer answer;
   // Step 1: a typed channel list becomes the one-a-line list the planner reads.
-  std::string channel_text;
-  std::vector<std::uint64_t> source_lines;
-  if (inputs.use_channels) {
-    plan::ChannelExpansion expansion = plan::ExpandChannelRanges(inputs.channels, DecimalSeparator);
-    if (expansion.error) {
-      answer.errors.push_back({Field::Channels, "line " + std::to_string(expansion.error->line) +
-                                                    ": " + plan::Printable(expansion.error->message)});
-      answer.failed = true;
-      return answer;
-    }
-    channel_text = std::move(expansion.channels->text);
-    source_lines = std::move(expansion.channels->source_lines);
+  const TypedChannels typed = ExpandTypedChannels(inputs);
+  if (typed.error) {
+    answer.errors.push_back({Field::Channels, *typed.error});
+    answer.failed = true;
+    return answer;
   }
+  const std::string& channel_text = typed.text;
+  const std::vector<std::uint64_t>& source_lines = typed.source_lines;
   const auto typed_line = [&](std::uint64_t line) {
     return line >= 1 && line <= source_lines.size() ? source_lines[line - 1] : line;
   };
@@ -269,33 +276,25 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
 int ExportPlan(const PlannerInputs& inputs, const PlannerInputs& prefilled,
                const plan::ChipProfile* chip, RunKind kind, plan::OutputFormat format,
                std::ostream& out, std::vector<std::string>& report) {
-  std::string channel_text;
-  if (inputs.use_channels) {
-    plan::ChannelExpansion expansion = plan::ExpandChannelRanges(inputs.channels, DecimalSeparator);
-    if (expansion.error) {
-      report.push_back("line " + std::to_string(expansion.error->line) + ": " + expansion.error->message);
-      return plan::kExitUsage;
-    }
-    channel_text = std::move(expansion.channels->text);
+  const TypedChannels typed = ExpandTypedChannels(inputs);
+  if (typed.error) {
+    report.push_back(*typed.error);
+    return plan::kExitUsage;
   }
   std::vector<std::string> arguments = PlanArguments(inputs, prefilled, kind);
   arguments.insert(arguments.begin(),
                    format == plan::OutputFormat::Json  ? "--format=json"
                    : format == plan::OutputFormat::Csv ? "--format=csv"
                                                        : "--format=table");
-  std::vector<const char*> argv = {"quorvix-plan"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream err;
-  auto parsed = plan::ParsePlanOptions(static_cast<int>(argv.size()), argv.data(), DecimalSeparator,
-                                       err, err);
-  if (std::holds_alternative<int>(parsed)) {
-    report.push_back(err.str().substr(0, err.str().find('\n')));
-    return std::get<int>(parsed);
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (!parsed.options) {
+    report.push_back(parsed.message);
+    return parsed.status;
   }
   const std::function<bool()> never = [] { return false; };
   JobListener listener(never);
-  TextDescriptor channels(channel_text);
-  const int status = plan::RunPlan(std::get<plan::PlanOptions>(parsed), chip,
+  plan::TextDescriptor channels(typed.text);
+  const int status = plan::RunPlan(*parsed.options, chip,
                                    {out, listener, channels.fd(), nullptr});
   report = std::move(listener.reports);
   return status;

@@ -52,10 +52,8 @@ PlannerInputs LimitsOf(const plan::ChipProfile* chip) {
   limits.r_to = IntToStr(chip->r_max);
   if (chip->pd_min_hz) limits.pd_min_khz = Exactly(*chip->pd_min_hz, 1000);
   limits.pd_max_khz = Exactly(chip->pd_max_hz, 1000);
-  // With a prescaler table, the smallest N any of them counts.
-  std::int64_t n_min = chip->prescalers.empty() ? chip->n_min : chip->prescalers.front().n_min;
-  for (const plan::Prescaler& prescaler : chip->prescalers) n_min = std::min(n_min, prescaler.n_min);
-  limits.n_min = IntToStr(n_min);
+  // The smallest N of any prescaler: every one is usable at the lowest VCO.
+  limits.n_min = IntToStr(chip->SmallestN(0)->n_min);
   limits.n_max = IntToStr(chip->n_max);
   limits.vco_min_mhz = Exactly(chip->vco_min_hz, 1'000'000);
   limits.vco_max_mhz = Exactly(chip->vco_max_hz, 1'000'000);

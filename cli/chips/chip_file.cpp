@@ -5,6 +5,8 @@
 #include <cmath>
 #include <toml++/toml.h>
 
+#include "cli/toml_place.h"
+
 namespace quorvix::plan {
 namespace {
 
@@ -74,10 +76,7 @@ class ChipReader {
  private:
   [[noreturn]] void Fail(const toml::node& node, const std::string& key,
                          const std::string& problem) const {
-    const toml::source_region& where = node.source();
-    throw ChipFileError(path_ + ":" + std::to_string(where.begin.line) + ":" +
-                        std::to_string(where.begin.column) + ": " + name_ + ": " + key + " " +
-                        problem);
+    throw ChipFileError(TomlPlace(path_, node.source()) + ": " + name_ + ": " + key + " " + problem);
   }
   [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
     const toml::node* node = table_.get(key);
@@ -121,10 +120,7 @@ std::vector<ChipProfile> LoadChipProfiles(const std::string& path) {
   try {
     file = toml::parse_file(path);
   } catch (const toml::parse_error& error) {
-    const toml::source_region& where = error.source();
-    throw ChipFileError(path + ":" + std::to_string(where.begin.line) + ":" +
-                        std::to_string(where.begin.column) + ": " +
-                        std::string(error.description()));
+    throw ChipFileError(TomlPlace(path, error.source()) + ": " + std::string(error.description()));
   }
   const toml::table* chips = file["chips"].as_table();
   if (!chips) throw ChipFileError(path + ": no [chips.NAME] tables");

@@ -56,6 +56,8 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
   const std::vector<std::int64_t> dividers =
       limits.chip ? limits.chip->output_dividers : std::vector<std::int64_t>{1};
   for (const SearchInputs& input : inputs) {
+    // The reference alone sets it: the same for every divider and feedback point.
+    const RRange r_range = RRangeOf(input, limits);
     bool any_in_range = false;
     for (const std::int64_t divider : dividers) {
       Combination combination;
@@ -67,7 +69,6 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
         continue;
       }
       any_in_range = true;
-      const RRange r_range = RRangeOf(input, limits);
       for (const auto& [feedback_divider, divided] : FeedbackPoints(limits.chip, divider)) {
         combination.feedback_divider = feedback_divider;
         combination.divided_feedback = divided;

@@ -1,7 +1,6 @@
 // --channels: one wanted output a line, from a file or standard input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "cli/channel_lines.h"
 #include "cli/exit_status.h"
 #include "cli/planner.h"
+#include "cli/text_descriptor.h"
 #include "tests/cli/plan_run.h"
 
 namespace quorvix::plan {
@@ -37,15 +37,12 @@ std::string WriteList(const std::string& text) {
 
 // Every line the reader hands out, as "number:text" ("number:too long").
 std::vector<std::string> ReadAll(const std::string& text) {
-  const int fd = memfd_create("list", MFD_CLOEXEC);
-  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  lseek(fd, 0, SEEK_SET);
-  ChannelReader reader(fd, "list");
+  const TextDescriptor list(text);
+  ChannelReader reader(list.fd(), "list");
   std::vector<std::string> lines;
   while (const auto line = reader.Next()) {
     lines.push_back(std::to_string(line->number) + ":" + (line->too_long ? "too long" : line->text));
   }
-  close(fd);
   return lines;
 }
 

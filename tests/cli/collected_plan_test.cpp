@@ -1,8 +1,6 @@
 // The collector keeps everything the table writer prints: replayed into the
 // table writer, a collected plan prints what quorvix-plan prints.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "cli/collected_plan.h"
 #include "cli/plan_options.h"
 #include "cli/run_plan.h"
+#include "cli/text_descriptor.h"
 #include "search/decimal_separator.h"
 #include "tests/cli/plan_run.h"
 
@@ -26,13 +25,6 @@ class Quiet final : public PlanListener {
   void Progress(const std::function<std::string()>&) override {}
   std::string reports;
 };
-
-int TextDescriptor(const std::string& text) {
-  const int fd = memfd_create("channels", MFD_CLOEXEC);
-  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 // The plan of these arguments, collected instead of written.
 CollectedPlan Collect(std::vector<std::string> args, const std::string& stdin_text,
@@ -47,10 +39,10 @@ CollectedPlan Collect(std::vector<std::string> args, const std::string& stdin_te
   const ChipProfile* chip = options.chip ? FindChip(chips, *options.chip) : nullptr;
   CollectedPlan plan;
   Quiet listener;
-  const int fd = TextDescriptor(stdin_text);
+  const TextDescriptor stdin_file(stdin_text);
   RunPlan(options, chip,
-          {ignored, listener, fd, [&](OutputFormat, Layout layout) { return MakePlanCollector(plan, layout); }});
-  close(fd);
+          {ignored, listener, stdin_file.fd(),
+           [&](OutputFormat, Layout layout) { return MakePlanCollector(plan, layout); }});
   reports = listener.reports;
   return plan;
 }

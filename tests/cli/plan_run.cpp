@@ -1,39 +1,23 @@
 #include "tests/cli/plan_run.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <stdexcept>
 
 #include "cli/exit_status.h"
 #include "cli/planner.h"
+#include "cli/text_descriptor.h"
 #include "search/decimal_separator.h"
 
 namespace quorvix::plan::testing {
-namespace {
-
-// A descriptor that reads `text`, as standard input would.
-int TextDescriptor(const std::string& text) {
-  const int fd = memfd_create("quorvix-stdin", MFD_CLOEXEC);
-  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-      lseek(fd, 0, SEEK_SET) != 0) {
-    throw std::runtime_error("cannot stand in for standard input");
-  }
-  return fd;
-}
-
-}  // namespace
-
 PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text) {
   args.insert(args.begin(), "quorvix-plan");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::ostringstream out;
   std::ostringstream err;
-  const int stdin_fd = TextDescriptor(stdin_text);
-  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, stdin_fd});
-  close(stdin_fd);
+  const TextDescriptor stdin_file(stdin_text);
+  if (stdin_file.fd() < 0) throw std::runtime_error("cannot stand in for standard input");
+  const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, stdin_file.fd()});
   DecimalSeparator = '.';
   return {status, out.str(), err.str()};
 }

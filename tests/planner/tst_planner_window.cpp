@@ -1,9 +1,6 @@
 // The planner window, offscreen: what it shows is what quorvix-plan prints
 // for the same inputs, it answers the newest input only, and it keeps and
 // restores what was typed.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,39 +24,25 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/planner.h"
 #include "planner/candidates_chart.h"
 #include "planner/plan_file.h"
 #include "planner/planner_window.h"
 #include "planner/rows_model.h"
 #include "quorvix/project.h"
 #include "search/decimal_separator.h"
+#include "tests/cli/plan_run.h"
 
 using namespace quorvix::planner;
 
 namespace {
 
-struct CommandLineRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using CommandLineRun = quorvix::plan::testing::PlanRun;
 
 // quorvix-plan in-process, `stdin_text` as its standard input.
-CommandLineRun CommandLinePlan(QStringList args, const std::string& stdin_text = "") {
-  args.prepend("quorvix-plan");
+CommandLineRun CommandLinePlan(const QStringList& args, const std::string& stdin_text = "") {
   std::vector<std::string> texts;
   for (const QString& arg : args) texts.push_back(arg.toStdString());
-  std::vector<const char*> argv;
-  for (const std::string& text : texts) argv.push_back(text.c_str());
-  const int fd = memfd_create("stdin", MFD_CLOEXEC);
-  if (write(fd, stdin_text.data(), stdin_text.size()) != static_cast<ssize_t>(stdin_text.size())) return {};
-  lseek(fd, 0, SEEK_SET);
-  std::ostringstream out, err;
-  const int status = quorvix::plan::RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, fd});
-  close(fd);
-  quorvix::DecimalSeparator = '.';
-  return {status, out.str(), err.str()};
+  return quorvix::plan::testing::Plan(texts, stdin_text);
 }
 
 QStringList Lines(const std::string& text) {
