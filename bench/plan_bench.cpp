@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/listing.h"
-#include "cli/plan_options.h"
-#include "cli/plan_rows.h"
-#include "cli/planner.h"
-#include "cli/row_writer.h"
+#include "cli/plan_command.h"
+#include "plan/listing.h"
+#include "plan/plan_rows.h"
+#include "plan/request.h"
+#include "plan/row_writer.h"
 #include "search/candidate.h"
 #include "search/search_inputs.h"
 
@@ -68,7 +68,7 @@ const std::vector<RowValues>& ListedRows(double& vco_mhz) {
   static const std::vector<RowValues> rows = [] {
     std::vector<RowValues> values;
     values.reserve(4473924);
-    PlanOptions options;
+    PlanRequest options;
     options.to = kLargestR;
     const SearchInputs inputs = ReadSearchInputs("11794", "96", "10");
     ListExactRatios(
@@ -92,7 +92,7 @@ void BM_ListingWriteOnly(benchmark::State& state) {
   for (auto _ : state) {
     NullBuffer buffer;
     std::ostream out(&buffer);
-    const auto writer = MakeRowWriter(OutputFormat::Table, Layout::SinglePlan, out);
+    const auto writer = MakeRowWriter(OutputFormat::Table, Layout::SinglePlan, out, '.');
     writer->Begin(ListingColumns());
     writer->Section({"11794 MHz = VCO × 96 from a 10 MHz reference"}, std::nullopt);
     CandidateResult candidate;

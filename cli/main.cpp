@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "cli/planner.h"
+#include "cli/plan_command.h"
 
 int main(int argc, char** argv) {
   return quorvix::plan::RunPlanner(

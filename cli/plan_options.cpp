@@ -1,25 +1,17 @@
 #include "cli/plan_options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
 
-#include "cli/error_text.h"
-#include "cli/exact/nearest.h"
 #include "cli/exit_status.h"
+#include "plan/error_text.h"
 #include "quorvix/project.h"
-#include "search/integer_rounding.h"
-#include "search/str_to_float.h"
 
 namespace quorvix::plan {
 namespace {
-
-constexpr std::int64_t kLargestInt64 = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kSmallestInt64 = std::numeric_limits<std::int64_t>::min();
 
 constexpr const char* kDescription =
     "Lists every reference divider R at which an integer-N PLL followed by a\n"
@@ -57,74 +49,23 @@ class PlanFormatter : public CLI::Formatter {
   }
 };
 
-// A whole-number option, checked here rather than by the argument library,
-// which clamps values beyond its type.
-std::int64_t WholeNumber(const std::string& option, const std::string& text, std::int64_t min,
-                         std::int64_t max) {
-  std::int64_t value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value < min || value > max) {
-    const std::string range = min == kSmallestInt64
-                                  ? "in the signed 64-bit range"
-                                  : "from " + std::to_string(min) + " to " + std::to_string(max);
-    throw CLI::ValidationError(option, "'" + text + "' is not a whole number " + range);
+// Reads an option's text into the request, as a usage error when it fails.
+void Read(PlanRequest& request, RequestField field, const std::string& text) {
+  if (const auto error = ReadField(request, field, text)) {
+    throw CLI::ValidationError(OptionName(error->field), error->message);
   }
-  return value;
 }
 
-// A phase-detector bound in kHz, read with the inputs' decimal separator.
-double FiniteNumber(const std::string& option, const std::string& text, char separator) {
-  const FloatParseResult parsed = ParseFloat(text, separator);
-  const double value = static_cast<double>(parsed.value);
-  if (!parsed.ok || !std::isfinite(value)) {
-    throw CLI::ValidationError(option, "'" + text + "' is not a finite number with the decimal separator \"" +
-                                           std::string(1, separator) + "\"");
-  }
-  return value;
-}
-
-// Only a character that cannot belong to a number's other syntax, nor to
-// a list of numbers.
-char Separator(const std::string& text) {
-  const bool usable = text.size() == 1 && text[0] > ' ' && text[0] < 0x7f &&
-                      std::string_view("0123456789+-eE/").find(text[0]) == std::string_view::npos;
-  if (!usable) {
-    throw CLI::ValidationError(
-        "--decimal-separator",
-        "must be one printable character other than a digit, a sign, E or e, a slash or a blank");
-  }
-  return text[0];
-}
-
-// A frequency option in MHz as whole hertz, read as the inputs are.
-std::int64_t Megahertz(const std::string& option, const std::string& text, char separator) {
-  const FloatParseResult parsed = ParseFloat(text, separator);
-  const auto hz = parsed.ok ? RoundToInt64(parsed.value * 1'000'000) : std::nullopt;
-  if (!hz || *hz <= 0) {
-    throw CLI::ValidationError(option, "'" + text + "' is not a positive number of MHz with the decimal separator \"" +
-                                           std::string(1, separator) + "\"");
-  }
-  return *hz;
-}
-
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (std::size_t slash; (slash = text.find(kListSeparator, start)) != std::string::npos;
-       start = slash + 1) {
-    items.push_back(text.substr(start, slash - start));
-  }
-  items.push_back(text.substr(start));
-  return items;
+void Check(const std::optional<FieldError>& error) {
+  if (error) throw CLI::ValidationError(OptionName(error->field), error->message);
 }
 
 }  // namespace
 
-std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* argv,
+std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* argv,
                                                 char locale_separator, std::ostream& out,
                                                 std::ostream& err) {
-  PlanOptions options;
+  PlanRequest options;
   std::vector<std::string> inputs(3);
   std::map<std::string, std::string> texts;
 
@@ -176,34 +117,18 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
     app.parse(argc, argv);
     const auto given = [&](const std::string& name) { return app.count(name) > 0; };
     options.format = formats.at(format_name);
-    options.decimal_separator =
-        given("--decimal-separator") ? Separator(texts["--decimal-separator"]) : locale_separator;
-    if (given("--from")) options.from = WholeNumber("--from", texts["--from"], 1, kLargestR);
-    if (given("--to")) options.to = WholeNumber("--to", texts["--to"], 1, kLargestR);
-    if (options.from > options.to) throw CLI::ValidationError("--from", "must not be above --to");
-    for (const auto& [name, bound] :
-         {std::pair{"--pd-min", &options.filters.pd_min_khz}, {"--pd-max", &options.filters.pd_max_khz}}) {
-      if (given(name)) *bound = FiniteNumber(name, texts[name], options.decimal_separator);
+    options.decimal_separator = locale_separator;
+    // In this order, so that the first of several faults is the one named.
+    static constexpr RequestField kValueFields[] = {
+        RequestField::DecimalSeparator, RequestField::From, RequestField::To,
+        RequestField::PdMin, RequestField::PdMax, RequestField::NMin, RequestField::NMax,
+        RequestField::First, RequestField::Nearest, RequestField::VcoMin, RequestField::VcoMax,
+        RequestField::Fom};
+    for (const RequestField field : kValueFields) {
+      const std::string name = OptionName(field);
+      if (given(name)) Read(options, field, texts[name]);
     }
-    for (const auto& [name, bound] :
-         {std::pair{"--n-min", &options.filters.n_min}, {"--n-max", &options.filters.n_max}}) {
-      if (given(name)) *bound = WholeNumber(name, texts[name], kSmallestInt64, kLargestInt64);
-    }
-    if (given("--first")) options.first = WholeNumber("--first", texts["--first"], 1, kLargestInt64);
-    if (given("--nearest")) {
-      options.nearest = WholeNumber("--nearest", texts["--nearest"], 1, kMaxNearestCount);
-    }
-    for (const auto& [name, bound] :
-         {std::pair{"--vco-min", &options.vco_min_hz}, {"--vco-max", &options.vco_max_hz}}) {
-      if (given(name)) *bound = Megahertz(name, texts[name], options.decimal_separator);
-    }
-    if (given("--fom")) options.fom_dbc_hz = FiniteNumber("--fom", texts["--fom"], options.decimal_separator);
-    if (options.common_r && !options.channels) {
-      throw CLI::ValidationError("--common-r", "needs a channel list (--channels)");
-    }
-    if (options.first && options.nearest) {
-      throw CLI::ValidationError("--first", "limits the listing; --nearest takes its own count");
-    }
+    Check(CheckOptions(options));
     const std::size_t positional = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
     if (options.list_chips) return options;
     if (options.channels) {
@@ -216,12 +141,7 @@ std::variant<PlanOptions, int> ParsePlanOptions(int argc, const char* const* arg
       options.multiplier_text = inputs[1];
       options.std_text = inputs[2];
     }
-    options.multiplier_texts = SplitList(options.multiplier_text);
-    options.std_texts = SplitList(options.std_text);
-    if (options.Design() && options.nearest) {
-      throw CLI::ValidationError("--nearest",
-                                 "plans one multiplier and reference, without a chip or --vco-*");
-    }
+    Check(CheckNearest(options));
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     return status == 0 ? kExitRan : kExitUsage;

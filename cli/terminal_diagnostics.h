@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 #include "cli/progress.h"
-#include "cli/run_plan.h"
+#include "plan/run_plan.h"
 
 namespace quorvix::plan {
 

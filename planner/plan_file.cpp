@@ -3,13 +3,13 @@
 #include <sstream>
 #include <toml++/toml.h>
 
-#include "cli/toml_place.h"
+#include "plan/toml_place.h"
 
 namespace quorvix::planner {
 
 std::string PlanFileText(const PlannerInputs& inputs) {
   toml::table plan;
-  for (const TextInput& input : kTextInputs) plan.insert(input.key, inputs.*input.text);
+  for (const TextField& input : kTextFields) plan.insert(input.key, inputs.*input.text);
   for (const FlagInput& input : kFlagInputs) plan.insert(input.key, inputs.*input.flag);
   toml::table file;
   file.insert("plan", std::move(plan));
@@ -32,7 +32,7 @@ PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
   const auto wrong = [&](const toml::node& node, const char* key, const char* type) {
     return PlanFileError(plan::TomlPlace(name, node.source()) + ": " + key + " must be " + type);
   };
-  for (const TextInput& input : kTextInputs) {
+  for (const TextField& input : kTextFields) {
     const toml::node* node = plan->get(input.key);
     if (!node) continue;
     const auto value = node->value<std::string>();

@@ -1,6 +1,6 @@
-// One plan of the window: its inputs turned into the command line's
-// arguments, read by the command line's parser, and run through RunPlan
-// with the rows collected. Plain C++, so it runs on any thread.
+// One plan of the window: its inputs read into the planner's request and
+// run through RunPlan with the rows collected. Plain C++, so it runs on any
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/collected_plan.h"
-#include "cli/output_format.h"
+#include "plan/collected_plan.h"
+#include "plan/output_format.h"
+#include "plan/request.h"
 #include "planner/planner_inputs.h"
 
 namespace quorvix::planner {
 
-// The window's fields an error can belong to; General for the plan as a whole.
-enum class Field {
-  General, Local, Channels, Multipliers, References, Chip, RFrom, RTo, PdMin, PdMax,
-  NMin, NMax, VcoMin, VcoMax, Fom, Rows, Nearest,
-};
-
-struct FieldError {
-  Field field = Field::General;
-  std::string message;  // the command line's message, with its English explanation
-};
+// The window marks the field of an error by its request field; General
+// for the plan as a whole.
+using Field = plan::RequestField;
+using FieldError = plan::FieldError;
 
 // What the results show.
 enum class Tab { Exact, Nearest, CommonR };
@@ -44,33 +39,36 @@ struct PlanAnswer {
 // Which plan a run makes: the exact one, the nearest outputs, or a common R.
 enum class RunKind { Exact, Nearest, CommonR };
 
-// The arguments of quorvix-plan (without its name) for these inputs. A limit
-// equal to `prefilled` (what the chip filled in) is left to the chip, so the
-// command line stays the one a person would type.
-//   {local 11794, multipliers 96, references 10} -> {"--first=1000", "--", "11794", "96", "10"}
-std::vector<std::string> PlanArguments(const PlannerInputs& inputs, const PlannerInputs& prefilled,
-                                       RunKind kind);
-
-// "quorvix-plan --chip=ADF4351 -- 9750 4 25", quoted for a POSIX shell
-// where needed.
-std::string CommandLine(const std::vector<std::string>& arguments);
+// The request for these inputs, with the errors of the fields that do not
+// read (those fields are left at their defaults). A limit equal to
+// `prefilled` (what the chip filled in) is left to the chip, so the command
+// line shown stays the one a person would type. Numbers are read with
+// `separator`.
+//   {local 11794, multipliers 96, references 10, rows 1000}
+//     -> {local_text "11794", multiplier_text "96", std_text "10", first 1000}
+struct BuiltRequest {
+  plan::PlanRequest request;
+  std::vector<FieldError> errors;
+};
+BuiltRequest RequestOf(const PlannerInputs& inputs, const PlannerInputs& prefilled, RunKind kind,
+                       char separator);
 
 // Thrown by `cancelled` checks: a newer input replaced this plan.
 class PlanCancelled {};
 
 // Plans the inputs with `chip` (the profile the chip field names, or
 // nullptr). `cancelled` is asked often; when it says yes the run throws
-// PlanCancelled. Reads numbers with the DecimalSeparator, which must not
-// change while it runs.
+// PlanCancelled.
 PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefilled,
-                      const plan::ChipProfile* chip, const std::function<bool()>& cancelled);
+                      const plan::ChipProfile* chip, char separator,
+                      const std::function<bool()>& cancelled);
 
-// Writes the plan of `kind` in `format` to `out` with the command line's
-// own writers, exactly as quorvix-plan with the same arguments and the
-// channel list on standard input would, and returns its exit status.
+// Writes the plan of `kind` in `format` to `out` with the planner's own
+// writers, exactly as quorvix-plan with the same request and the channel
+// list on standard input would; false when it could not plan everything.
 // `report` hears the lines the command line writes to standard error.
-int ExportPlan(const PlannerInputs& inputs, const PlannerInputs& prefilled,
-               const plan::ChipProfile* chip, RunKind kind, plan::OutputFormat format,
-               std::ostream& out, std::vector<std::string>& report);
+bool ExportPlan(const PlannerInputs& inputs, const PlannerInputs& prefilled,
+                const plan::ChipProfile* chip, char separator, RunKind kind,
+                plan::OutputFormat format, std::ostream& out, std::vector<std::string>& report);
 
 }  // namespace quorvix::planner

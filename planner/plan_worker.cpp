@@ -16,18 +16,18 @@ PlanWorker::~PlanWorker() {
 }
 
 std::uint64_t PlanWorker::Request(const PlannerInputs& inputs, const PlannerInputs& prefilled,
-                                  std::optional<plan::ChipProfile> chip) {
+                                  char separator, std::optional<plan::ChipProfile> chip) {
   const std::uint64_t generation = ++latest_;
   QMetaObject::invokeMethod(
       context_,
-      [this, generation, inputs, prefilled, chip = std::move(chip)] {
+      [this, generation, inputs, prefilled, separator, chip = std::move(chip)] {
         const auto stale = [&] { return latest_.load() != generation; };
         // Requests queue up while one runs: only the newest is worth running.
         if (stale()) return;
         std::shared_ptr<const PlanAnswer> answer;
         try {
           answer = std::make_shared<const PlanAnswer>(
-              RunPlanJob(inputs, prefilled, chip ? &*chip : nullptr, stale));
+              RunPlanJob(inputs, prefilled, chip ? &*chip : nullptr, separator, stale));
         } catch (const PlanCancelled&) {
           ++cancelled_runs_;
           return;

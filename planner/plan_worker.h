@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "cli/chips/chip_profile.h"
+#include "plan/chips/chip_profile.h"
 #include "planner/plan_job.h"
 
 namespace quorvix::planner {
@@ -22,9 +22,9 @@ class PlanWorker : public QObject {
   explicit PlanWorker(QObject* parent = nullptr);
   ~PlanWorker() override;
 
-  // Starts planning these inputs and returns the request's generation;
-  // every earlier request is cancelled.
-  std::uint64_t Request(const PlannerInputs& inputs, const PlannerInputs& prefilled,
+  // Starts planning these inputs, read with `separator`, and returns the
+  // request's generation; every earlier request is cancelled.
+  std::uint64_t Request(const PlannerInputs& inputs, const PlannerInputs& prefilled, char separator,
                         std::optional<plan::ChipProfile> chip);
   std::uint64_t Latest() const { return latest_; }
   // How many runs a newer request stopped part-way.

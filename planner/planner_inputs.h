@@ -1,11 +1,12 @@
 // What the planner window's inputs hold: texts exactly as typed, read by
-// the command line's own option rules when a plan runs.
+// the planner's own field rules when a plan runs.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "cli/chips/chip_profile.h"
+#include "plan/chips/chip_profile.h"
+#include "plan/request.h"
 
 namespace quorvix::planner {
 
@@ -31,22 +32,30 @@ struct PlannerInputs {
   bool operator==(const PlannerInputs&) const = default;
 };
 
-// The inputs that save, restore and compare by name: the plan file's keys.
-struct TextInput {
-  const char* key;
+// The one table of the window's text fields: each gives its field's
+// request field (the option it stands for and the rule that reads it), its
+// key in the plan file and the settings, and what the form shows.
+struct TextField {
+  const char* key;                   // plan file and settings: "r_from"
   std::string PlannerInputs::*text;
+  plan::RequestField field;          // From
+  const char* accessible_name;       // "R from"
+  const char* placeholder;           // "1"
 };
 struct FlagInput {
   const char* key;
   bool PlannerInputs::*flag;
 };
-extern const std::vector<TextInput> kTextInputs;
+extern const std::vector<TextField> kTextFields;
 extern const std::vector<FlagInput> kFlagInputs;
 
+// The row of `field` in kTextFields; every field the window shows has one.
+const TextField& TextFieldOf(plan::RequestField field);
+
 // The limit fields a chip fills in (R, PD, N, VCO, FOM), as number texts
-// with the DecimalSeparator; without a chip, the command line's defaults
+// with `separator`; without a chip, the command line's defaults
 // (R 1 to 16384, the rest empty). Other fields are the defaults'.
 //   ADF4351 -> r_from "1", r_to "1023", pd_max_khz "32000", vco_min_mhz "2200", ...
-PlannerInputs LimitsOf(const plan::ChipProfile* chip);
+PlannerInputs LimitsOf(const plan::ChipProfile* chip, char separator);
 
 }  // namespace quorvix::planner

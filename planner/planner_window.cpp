@@ -30,12 +30,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/chips/chip_catalog.h"
-#include "cli/chips/chip_file.h"
+#include "plan/chips/chip_catalog.h"
+#include "plan/chips/chip_file.h"
 #include "planner/candidates_chart.h"
 #include "planner/plan_file.h"
 #include "planner/rows_model.h"
 #include "quorvix/project.h"
+#include "search/decimal_separator.h"
 
 namespace quorvix::planner {
 namespace {
@@ -100,11 +101,11 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QMainWindow(parent), worker_(new
 
 PlannerWindow::~PlannerWindow() = default;
 
-QLineEdit* PlannerWindow::AddLineEdit(Field field, const QString& accessible_name,
-                                      const QString& placeholder) {
+QLineEdit* PlannerWindow::AddLineEdit(Field field) {
+  const TextField& row = TextFieldOf(field);
   auto* edit = new QLineEdit;
-  edit->setAccessibleName(accessible_name);
-  edit->setPlaceholderText(placeholder);
+  edit->setAccessibleName(row.accessible_name);
+  edit->setPlaceholderText(row.placeholder);
   connect(edit, &QLineEdit::textEdited, this, &PlannerWindow::Schedule);
   fields_[field] = edit;
   return edit;
@@ -162,7 +163,7 @@ QWidget* PlannerWindow::BuildInputs() {
   single_->setChecked(true);
   list_ = new QRadioButton("Channel &list (MHz)");
   list_->setAccessibleName("Plan a channel list");
-  local_ = AddLineEdit(Field::Local, "Wanted output (MHz)", "11794");
+  local_ = AddLineEdit(Field::Local);
   local_->setObjectName("local");
   channels_ = new QPlainTextEdit;
   channels_->setObjectName("channels");
@@ -195,10 +196,10 @@ QWidget* PlannerWindow::BuildInputs() {
   list_layout->addWidget(common_r_);
   list_layout->addWidget(error_label(Field::Channels));
   wanted_form->addRow(list_, list_cell);
-  multipliers_ = AddLineEdit(Field::Multipliers, "Multipliers", "96, or a list: 1/2/4/8");
+  multipliers_ = AddLineEdit(Field::Multipliers);
   multipliers_->setObjectName("multipliers");
   add_row(wanted_form, "M&ultipliers (×)", multipliers_, multipliers_, {Field::Multipliers});
-  references_ = AddLineEdit(Field::References, "References (MHz)", "10, or a list: 10/100");
+  references_ = AddLineEdit(Field::References);
   references_->setObjectName("references");
   add_row(wanted_form, "Reference&s (MHz)", references_, references_, {Field::References});
   column->addWidget(wanted);
@@ -213,28 +214,28 @@ QWidget* PlannerWindow::BuildInputs() {
   FillChipCombo(kNoChip);
   connect(chip_, &QComboBox::activated, this, &PlannerWindow::OnChipChosen);
   add_row(limits_form, "&Chip", chip_, chip_, {Field::Chip});
-  r_from_ = AddLineEdit(Field::RFrom, "R from", "1");
-  r_to_ = AddLineEdit(Field::RTo, "R to", "16384");
-  add_row(limits_form, "&R", r_from_, pair(r_from_, r_to_), {Field::RFrom, Field::RTo});
-  pd_min_ = AddLineEdit(Field::PdMin, "Phase detector minimum (kHz)", "none");
-  pd_max_ = AddLineEdit(Field::PdMax, "Phase detector maximum (kHz)", "none");
+  r_from_ = AddLineEdit(Field::From);
+  r_to_ = AddLineEdit(Field::To);
+  add_row(limits_form, "&R", r_from_, pair(r_from_, r_to_), {Field::From, Field::To});
+  pd_min_ = AddLineEdit(Field::PdMin);
+  pd_max_ = AddLineEdit(Field::PdMax);
   add_row(limits_form, "&PD (kHz)", pd_min_, pair(pd_min_, pd_max_), {Field::PdMin, Field::PdMax});
-  n_min_ = AddLineEdit(Field::NMin, "N minimum", "none");
-  n_max_ = AddLineEdit(Field::NMax, "N maximum", "none");
+  n_min_ = AddLineEdit(Field::NMin);
+  n_max_ = AddLineEdit(Field::NMax);
   add_row(limits_form, "&N", n_min_, pair(n_min_, n_max_), {Field::NMin, Field::NMax});
-  vco_min_ = AddLineEdit(Field::VcoMin, "VCO minimum (MHz)", "none");
-  vco_max_ = AddLineEdit(Field::VcoMax, "VCO maximum (MHz)", "none");
+  vco_min_ = AddLineEdit(Field::VcoMin);
+  vco_max_ = AddLineEdit(Field::VcoMax);
   add_row(limits_form, "&VCO (MHz)", vco_min_, pair(vco_min_, vco_max_), {Field::VcoMin, Field::VcoMax});
-  fom_ = AddLineEdit(Field::Fom, "Figure of merit (dBc/Hz)", "-221: adds the noise estimate");
+  fom_ = AddLineEdit(Field::Fom);
   add_row(limits_form, "FO&M (dBc/Hz)", fom_, fom_, {Field::Fom});
   column->addWidget(limits);
 
   // How much to show.
   auto* shown = new QGroupBox("Results");
   auto* shown_form = form(shown);
-  rows_ = AddLineEdit(Field::Rows, "Rows at most", "1000");
-  add_row(shown_form, "Rows &at most", rows_, rows_, {Field::Rows});
-  nearest_ = AddLineEdit(Field::Nearest, "Nearest outputs", "10");
+  rows_ = AddLineEdit(Field::First);
+  add_row(shown_form, "Rows &at most", rows_, rows_, {Field::First});
+  nearest_ = AddLineEdit(Field::Nearest);
   nearest_always_ = new QCheckBox("alwa&ys");
   nearest_always_->setAccessibleName("Nearest outputs always");
   nearest_always_->setToolTip("Also when exact ratios exist; otherwise only when none is in range");
@@ -441,7 +442,7 @@ void PlannerWindow::OnChipChosen(int index) {
   // The chip's limits replace those of the chip before; the fields stay editable.
   chip_error_.clear();
   const plan::ChipProfile* chip = CurrentChip();
-  const PlannerInputs limits = LimitsOf(chip);
+  const PlannerInputs limits = LimitsOf(chip, DecimalSeparator);
   filling_ = true;
   for (const auto& [edit, text] :
        {std::pair{r_from_, limits.r_from}, {r_to_, limits.r_to}, {pd_min_, limits.pd_min_khz},
@@ -487,7 +488,7 @@ void PlannerWindow::SetInputs(const PlannerInputs& inputs) {
   if (!inputs.chip.empty() && !CurrentChip()) {
     chip_error_ = "no chip profile '" + inputs.chip + "': planned without a chip";
   }
-  prefilled_ = LimitsOf(CurrentChip());
+  prefilled_ = LimitsOf(CurrentChip(), DecimalSeparator);
   prefilled_.chip = inputs.chip;
   local_->setText(Q(inputs.local));
   (inputs.use_channels ? list_ : single_)->setChecked(true);
@@ -529,7 +530,7 @@ void PlannerWindow::PlanNow() {
   debounce_.stop();
   const PlannerInputs inputs = Inputs();
   const plan::ChipProfile* chip = CurrentChip();
-  worker_->Request(inputs, prefilled_, chip ? std::optional(*chip) : std::nullopt);
+  worker_->Request(inputs, prefilled_, DecimalSeparator, chip ? std::optional(*chip) : std::nullopt);
   if (!busy_delay_.isActive() && !busy_->isVisible()) busy_delay_.start();
 }
 
@@ -537,7 +538,14 @@ void PlannerWindow::ShowFieldErrors(const std::vector<FieldError>& errors) {
   std::map<Field, QStringList> messages;
   // A chip file's error stays until a chip file loads or a chip is chosen.
   if (!chip_error_.empty()) messages[Field::Chip] << Q(chip_error_);
-  for (const FieldError& error : errors) messages[error.field] << Q(error.message);
+  for (const FieldError& error : errors) {
+    // A field the form has no place for shows where its value is typed.
+    Field shown_at = error.field;
+    if (shown_at == Field::CommonR) shown_at = Field::Channels;
+    if (shown_at == Field::ChipFile) shown_at = Field::Chip;
+    if (!errors_.count(shown_at)) shown_at = Field::General;
+    messages[shown_at] << Q(error.Text());
+  }
   for (const auto& [field, label] : errors_) {
     const auto found = messages.find(field);
     const bool invalid = found != messages.end();
@@ -691,14 +699,14 @@ bool PlannerWindow::Export(const QString& path, plan::OutputFormat format, QStri
   std::vector<std::string> report;
   const plan::ChipProfile* chip = CurrentChip();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int status = ExportPlan(Inputs(), prefilled_, chip, kind, format, out, report);
+  const bool exported = ExportPlan(Inputs(), prefilled_, chip, DecimalSeparator, kind, format, out, report);
   QApplication::restoreOverrideCursor();
   out.close();
   if (!out) {
     error = "cannot write " + path;
     return false;
   }
-  if (status != 0 && status != 1) {
+  if (!exported) {
     error = Q(report.empty() ? std::string("the plan could not be exported") : report.back());
     return false;
   }

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "cli/chips/chip_profile.h"
-#include "cli/output_format.h"
+#include "plan/chips/chip_profile.h"
+#include "plan/output_format.h"
 #include "planner/plan_job.h"
 #include "planner/plan_worker.h"
 
@@ -104,7 +104,7 @@ class PlannerWindow : public QMainWindow {
   QWidget* BuildResults();
   void BuildMenus();
   ResultsPage BuildPage(const QString& name);
-  QLineEdit* AddLineEdit(Field field, const QString& accessible_name, const QString& placeholder);
+  QLineEdit* AddLineEdit(Field field);
 
   void Schedule();
   void OnChipChosen(int index);

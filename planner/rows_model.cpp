@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "search/decimal_separator.h"
+
 namespace quorvix::planner {
 
 void RowsModel::SetPlan(plan::CollectedPlan collected) {
@@ -28,13 +30,14 @@ void RowsModel::SetPlan(plan::CollectedPlan collected) {
       }
       plan::Cells row = {local};
       row.insert(row.end(), cells.begin(), cells.end());
-      row.push_back(section.status == "ok" || section.status.empty() ? "ok" : section.status);
+      const plan::ChannelStatus status = section.status.value_or(plan::ChannelStatus::Planned(true));
+      row.push_back(status.IsFailure() ? status.Text() : plan::ChannelStatus::Planned(true).Text());
       rows_.push_back(std::move(row));
     }
     if (list && section.rows.empty()) {
       plan::Cells row(columns_.size());
       row.front() = local;
-      row.back() = section.status;
+      row.back() = section.status ? section.status->Text() : "";
       rows_.push_back(std::move(row));
     }
   }
@@ -53,7 +56,8 @@ int RowsModel::ColumnOf(const std::string& key) const {
 QString RowsModel::Text(int row, int column) const {
   const plan::Column& shown = columns_[static_cast<std::size_t>(column)];
   return QString::fromStdString(
-      plan::TableCellText(shown, rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
+      plan::TableCellText(shown, rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+                          DecimalSeparator));
 }
 
 double RowsModel::Value(int row, int column) const {

@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "cli/collected_plan.h"
+#include "plan/collected_plan.h"
 
 namespace quorvix::planner {
 

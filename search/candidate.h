@@ -6,6 +6,7 @@
 
 #include "search/errors.h"
 #include "search/extended.h"
+#include "search/hertz.h"
 #include "search/integer_rounding.h"
 #include "search/search_inputs.h"
 #include "search/wide_int.h"
@@ -48,7 +49,7 @@ inline double PhaseDetectorMHz(const SearchInputs& inputs, std::int64_t r);
 // The phase detector in kHz as the displays show it and filters compare it:
 // the extended product of the binary64 MHz value and 1000.
 //   PhaseDetectorKhz(10.0 / 480) -> 20.8333333333333 (as FloatToStr shows it)
-inline Extended PhaseDetectorKhz(double pd_mhz) { return static_cast<Extended>(pd_mhz) * 1000; }
+inline Extended PhaseDetectorKhz(double pd_mhz) { return static_cast<Extended>(pd_mhz) * kKhzPerMHz; }
 
 namespace candidate_detail {
 

@@ -25,8 +25,7 @@ void StoreCursor(std::int64_t r) {
 
 void ShowCandidate(ScanControls& controls, const CandidateResult& candidate) {
   controls.SetCaption(Caption::Label10, FloatToStr(candidate.VcoMHz));
-  // The kHz product keeps its extended precision for the text.
-  controls.SetCaption(Caption::Label9, FloatToStr(static_cast<Extended>(candidate.PdMHz) * 1000));
+  controls.SetCaption(Caption::Label9, FloatToStr(PhaseDetectorKhz(candidate.PdMHz)));
   controls.SetCaption(Caption::Label11, FloatToStr(candidate.NValue));
   controls.SetCaption(Caption::Label12, IntToStr(candidate.R));
 }

@@ -25,4 +25,12 @@ struct SearchInputs {
 SearchInputs ReadSearchInputs(std::string_view local_text, std::string_view multiplier_text,
                               std::string_view std_text);
 
+// The three texts, for naming the one that failed.
+enum class InputText { Local, Multiplier, Std };
+
+// ReadSearchInputs with `separator` in place of the DecimalSeparator. When
+// it throws, `*reading` (if given) names the text it was reading.
+SearchInputs ReadSearchInputs(std::string_view local_text, std::string_view multiplier_text,
+                              std::string_view std_text, char separator, InputText* reading);
+
 }  // namespace quorvix

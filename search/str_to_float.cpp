@@ -100,10 +100,12 @@ FloatParseResult ParseFloat(std::string_view text, char separator) {
   return {negative ? -value : value, true};
 }
 
-Extended StrToFloat(std::string_view text) {
-  const FloatParseResult parsed = ParseFloat(text, DecimalSeparator);
+Extended StrToFloat(std::string_view text, char separator) {
+  const FloatParseResult parsed = ParseFloat(text, separator);
   if (!parsed.ok) throw NotAFloat(text);
   return parsed.value;
 }
+
+Extended StrToFloat(std::string_view text) { return StrToFloat(text, DecimalSeparator); }
 
 }  // namespace quorvix

@@ -25,9 +25,12 @@ struct FloatParseResult {
 //   ParseFloat(".", '.') -> {0, ok}              ParseFloat("5E", '.') -> {5, ok}
 FloatParseResult ParseFloat(std::string_view text, char separator);
 
-// ParseFloat with DecimalSeparator; throws EConvertError quoting the text.
-//   StrToFloat("10.245") -> 10.245L   StrToFloat("10.7x") throws
+// ParseFloat with `separator`; throws EConvertError quoting the text.
+//   StrToFloat("10.245", '.') -> 10.245L   StrToFloat("10.7x", '.') throws
 //   "'10.7x' は浮動小数点数ではありません"
+Extended StrToFloat(std::string_view text, char separator);
+
+// StrToFloat with the DecimalSeparator, as the calculator window reads.
 Extended StrToFloat(std::string_view text);
 
 }  // namespace quorvix

@@ -4,9 +4,8 @@
 #include <stdexcept>
 
 #include "cli/exit_status.h"
-#include "cli/planner.h"
-#include "cli/text_descriptor.h"
-#include "search/decimal_separator.h"
+#include "cli/plan_command.h"
+#include "tests/support/text_descriptor.h"
 
 namespace quorvix::plan::testing {
 PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text) {
@@ -18,7 +17,6 @@ PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text) {
   const TextDescriptor stdin_file(stdin_text);
   if (stdin_file.fd() < 0) throw std::runtime_error("cannot stand in for standard input");
   const int status = RunPlanner(static_cast<int>(argv.size()), argv.data(), {out, err, stdin_file.fd()});
-  DecimalSeparator = '.';
   return {status, out.str(), err.str()};
 }
 

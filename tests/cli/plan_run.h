@@ -13,7 +13,7 @@ struct PlanRun {
 };
 
 // The arguments after the program name; `stdin_text` stands in for
-// standard input. The decimal separator is back to "." afterwards.
+// standard input.
 PlanRun Plan(std::vector<std::string> args, const std::string& stdin_text = "");
 
 std::vector<std::string> Lines(const std::string& text);

@@ -1,5 +1,5 @@
 #include "cli/exit_status.h"
-#include "cli/planner.h"
+#include "cli/plan_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/plan_options.h"
-#include "tests/cli/plan_run.h"
 #include "search/decimal_separator.h"
+#include "tests/cli/plan_run.h"
 
 namespace quorvix::plan {
 namespace {

@@ -180,7 +180,7 @@ class PlannerWindowTest : public QObject {
     QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
     ChooseChip("ADF4351");
     QVERIFY(shown.wait(20000));
-    QCOMPARE(FieldEdit(Field::RTo)->text(), QString("1023"));
+    QCOMPARE(FieldEdit(Field::To)->text(), QString("1023"));
     QCOMPARE(FieldEdit(Field::PdMax)->text(), QString("32000"));
     QCOMPARE(FieldEdit(Field::VcoMin)->text(), QString("2200"));
     const CommandLineRun run = CommandLinePlan({"--chip", "ADF4351", "--first", "1000", "9750", "4", "25"});
@@ -204,7 +204,7 @@ class PlannerWindowTest : public QObject {
                                    << QStringList{"11794", "0x", "10"};
     QTest::newRow("reference in a list") << int(Field::References) << "10/1e9999"
                                          << QStringList{"11794", "96", "10/1e9999"};
-    QTest::newRow("R to -3") << int(Field::RTo) << "-3"
+    QTest::newRow("R to -3") << int(Field::To) << "-3"
                              << QStringList{"--to=-3", "11794", "96", "10"};
     QTest::newRow("PD min x") << int(Field::PdMin) << "x"
                               << QStringList{"--pd-min=x", "11794", "96", "10"};
@@ -233,7 +233,7 @@ class PlannerWindowTest : public QObject {
 
     // Put right, the mark goes and the answer is current again.
     QVERIFY(TypeAndWait(FieldEdit(Field(field)), Field(field) == Field::Local ? "11794"
-                                                 : Field(field) == Field::RTo ? "16384"
+                                                 : Field(field) == Field::To ? "16384"
                                                  : Field(field) == Field::Multipliers ? "96"
                                                  : Field(field) == Field::References ? "10"
                                                                                        : ""));

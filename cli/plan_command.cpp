@@ -1,0 +1,119 @@
+#include "cli/plan_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <ostream>
+#include <variant>
+
+#include "cli/exit_status.h"
+#include "cli/plan_options.h"
+#include "cli/terminal_diagnostics.h"
+#include "plan/channels/channel_lines.h"
+#include "plan/chips/chip_catalog.h"
+#include "plan/chips/chip_file.h"
+#include "plan/error_text.h"
+#include "plan/plan_rows.h"
+#include "plan/run_plan.h"
+#include "search/decimal_separator.h"
+#include "search/str_to_int.h"
+
+namespace quorvix::plan {
+namespace {
+
+// Where csv and json stay pure data, the hexadecimal note goes beside them.
+void NoteHexadecimalMultiplier(const PlanRequest& options, TerminalDiagnostics& diagnostics) {
+  if (options.format == OutputFormat::Table) return;
+  const std::optional<std::int32_t> multiplier = ParseInt(options.multiplier_text);
+  const auto note = multiplier ? HexadecimalNote(options.multiplier_text, *multiplier) : std::nullopt;
+  if (note) diagnostics.Report(*note);
+}
+
+// The exit status of a run's outcome.
+int ExitStatusOf(PlanOutcome::Status status) {
+  switch (status) {
+    case PlanOutcome::Status::Planned: return kExitRan;
+    case PlanOutcome::Status::Stopped: return kExitStopped;
+    case PlanOutcome::Status::ListUnreadable: return kExitUsage;
+  }
+  return kExitStopped;
+}
+
+// Runs the plan with the channel list the request names, opened here: the
+// library reads lines, not paths.
+int RunWithChannels(const PlanRequest& request, const ChipProfile* chip, const PlannerStreams& streams,
+                    TerminalDiagnostics& diagnostics) {
+  if (!request.channels) {
+    return ExitStatusOf(RunPlan(request, chip, {streams.out, diagnostics, nullptr, nullptr}).status);
+  }
+  const std::string& name = *request.channels;
+  const bool standard_input = name == "-";
+  const int fd = standard_input ? streams.stdin_fd : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    diagnostics.Report("cannot read channel list '" + Printable(name) + "': " + std::strerror(errno));
+    return kExitUsage;
+  }
+  struct CloseList {
+    int fd;
+    bool owned;
+    ~CloseList() {
+      if (owned) ::close(fd);
+    }
+  } close_list{fd, !standard_input};
+  ChannelReader reader(fd, Printable(standard_input ? "standard input" : name));
+  return ExitStatusOf(RunPlan(request, chip, {streams.out, diagnostics, &reader, nullptr}).status);
+}
+
+int PlanWithChips(const PlanRequest& options, const PlannerStreams& streams,
+                  TerminalDiagnostics& diagnostics) {
+  std::vector<ChipProfile> chips;
+  if (options.chip || options.chip_file || options.list_chips) {
+    try {
+      chips = LoadChipCatalog(options.chip_file);
+    } catch (const ChipFileError& error) {
+      diagnostics.Report(error.what());
+      return kExitUsage;
+    }
+  }
+  if (options.list_chips) {
+    for (const ChipProfile& profile : chips) streams.out << profile.name << "  " << profile.summary << '\n';
+    return kExitRan;
+  }
+  const ChipProfile* chip = options.chip ? FindChip(chips, *options.chip) : nullptr;
+  if (options.chip && !chip) {
+    std::string names;
+    for (const ChipProfile& profile : chips) names += (names.empty() ? "" : ", ") + profile.name;
+    diagnostics.Report("no chip profile '" + Printable(*options.chip) + "'; there are: " + names);
+    return kExitUsage;
+  }
+  return RunWithChannels(options, chip, streams, diagnostics);
+}
+
+}  // namespace
+
+int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams) {
+  const auto parsed = ParsePlanOptions(argc, argv, LocaleDecimalSeparator(), streams.out, streams.err);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const PlanRequest& options = std::get<PlanRequest>(parsed);
+
+  TerminalDiagnostics diagnostics(streams.err, streams.err_is_terminal);
+  try {
+    NoteHexadecimalMultiplier(options, diagnostics);
+    const int status = PlanWithChips(options, streams, diagnostics);
+    errno = 0;
+    streams.out.flush();
+    if (streams.out.fail()) throw OutputFailed(errno);
+    return status;
+  } catch (const OutputFailed& failure) {
+    diagnostics.Report(failure.Message());
+    return kExitOutputFailed;
+  } catch (const std::bad_alloc&) {
+    diagnostics.Report("quorvix-plan: out of memory");
+    return kExitOutOfMemory;
+  }
+}
+
+}  // namespace quorvix::plan

@@ -1,0 +1,71 @@
+#include "plan/design/design_run.h"
+
+#include "plan/design/highest_pd_first.h"
+#include "plan/exact/rational_text.h"
+#include "search/number_text.h"
+
+namespace quorvix::plan {
+namespace {
+
+// Why a combination in the VCO range gave no row.
+std::string NothingWithin(const Combination& combination, const DesignLimits& limits) {
+  std::string line = CombinationName(combination, limits.chip != nullptr, limits.decimal_separator) + ": ";
+  if (combination.ratio.num == 0) return line + "no N other than 0";
+  const Int128 r0 = combination.ratio.den;
+  line += "every exact ratio is R = " + Int128Text(r0) + "·k, N = " +
+          Int128Text(combination.ratio.num) + "·k, and none is within the limits";
+  if (limits.chip && combination.prescaler.empty() && !limits.chip->prescalers.empty()) {
+    line += " (no prescaler counts this VCO)";
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string CombinationName(const SearchInputs& inputs, char separator) {
+  return "×" + IntToStr(inputs.Multiplier) + ", " + FloatToStr(inputs.StdMHz, separator) + " MHz";
+}
+
+std::string CombinationName(const Combination& combination, bool chip, char separator) {
+  std::string name = CombinationName(combination.inputs, separator);
+  if (chip) {
+    name += ", D " + IntToStr(combination.divider) +
+            (combination.divided_feedback ? ", N counts the divided output" : "");
+  }
+  return name;
+}
+
+DesignResult WriteDesign(const DesignSpace& space, const DesignLimits& limits,
+                         const DesignColumns& shown, std::optional<std::int64_t> first,
+                         const std::function<void(const Cells&)>& row) {
+  DesignResult result;
+  bool stopped = false;
+  ForEachHighestPdFirst(space.combinations, [&](const Combination& combination, Int128 k) {
+    if (first && result.rows == *first) {
+      stopped = true;
+      return false;
+    }
+    row(DesignRowCells(shown, combination, k));
+    ++result.rows;
+    return true;
+  });
+  std::size_t planned = 0;
+  for (const Combination& combination : space.combinations) planned += !combination.k.Empty();
+  result.summary.push_back(IntToStr(result.rows) + (result.rows == 1 ? " exact ratio" : " exact ratios") +
+                           " from " + std::to_string(planned) + " of " +
+                           std::to_string(space.combinations.size()) +
+                           (space.combinations.size() == 1 ? " combination" : " combinations") +
+                           ", highest phase detector first" +
+                           (stopped ? "; stopped after the first rows asked for" : ""));
+  for (const LeftOut& left_out : space.left_out) {
+    result.summary.push_back("left out: " + CombinationName(left_out.inputs, limits.decimal_separator) + ": " + left_out.reason);
+  }
+  if (result.rows == 0) {
+    for (const Combination& combination : space.combinations) {
+      result.summary.push_back("none: " + NothingWithin(combination, limits));
+    }
+  }
+  return result;
+}
+
+}  // namespace quorvix::plan

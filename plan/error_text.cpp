@@ -1,0 +1,50 @@
+#include "plan/error_text.h"
+
+
+namespace quorvix::plan {
+namespace {
+
+std::string Explanation(const Exception& error, char separator) {
+  if (const auto* convert = dynamic_cast<const EConvertError*>(&error)) {
+    if (convert->wanted() == EConvertError::Wanted::Integer) {
+      return "not a whole number from -2147483648 to 2147483647, or hexadecimal after $ or 0x";
+    }
+    return std::string("not a number with the decimal separator \"") + separator + "\"";
+  }
+  if (dynamic_cast<const EZeroDivide*>(&error)) {
+    return "division by zero: a multiplier or reference of 0, or a phase detector that is 0";
+  }
+  if (dynamic_cast<const EInvalidOp*>(&error)) {
+    return "invalid operation: 0 / 0, or a value beyond the signed 64-bit range";
+  }
+  if (dynamic_cast<const EOverflow*>(&error)) return "overflow: N beyond the binary64 range";
+  return "";
+}
+
+}  // namespace
+
+std::string ExplainedMessage(const Exception& error, char separator) {
+  std::string line = Printable(MessageForDisplay(error.Message()));
+  const std::string explanation = Explanation(error, separator);
+  if (!explanation.empty()) line += " (" + explanation + ")";
+  return line;
+}
+
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace quorvix::plan

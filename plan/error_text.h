@@ -1,0 +1,24 @@
+// Errors as the command line shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "search/errors.h"
+
+namespace quorvix::plan {
+
+// The message exactly as the calculator window shows it, then what it means in English,
+// so scripts that match the message keep working; `separator` is the one
+// the texts were read with:
+//   (NotAFloat("10489,55"), '.') -> "'10489,55' は浮動小数点数ではありません. (not a
+//   number with the decimal separator ".")"
+// Control characters are escaped (see Printable).
+std::string ExplainedMessage(const Exception& error, char separator);
+
+// The text with each control byte (below 0x20, and 0x7f) as \xHH, so that
+// a typed or read text cannot move the cursor, retitle or clear the
+// user's terminal: "a\x1b]0;x\a" -> "a\\x1b]0;x\\x07".
+std::string Printable(std::string_view text);
+
+}  // namespace quorvix::plan

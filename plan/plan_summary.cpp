@@ -1,0 +1,57 @@
+#include "plan/plan_summary.h"
+
+#include "plan/exact/rational_text.h"
+#include "search/number_text.h"
+#include "search/scans.h"
+
+namespace quorvix::plan {
+namespace {
+
+std::string RangeText(std::int64_t from, std::int64_t to) {
+  return from == 1 ? "for R up to " + IntToStr(to)
+                   : "for R from " + IntToStr(from) + " to " + IntToStr(to);
+}
+
+}  // namespace
+
+std::string RatioText(std::int64_t n, std::int64_t r) {
+  const Ratio ratio = ReducedRatio(n, r);
+  return Int128Text(ratio.num) + "/" + Int128Text(ratio.den);
+}
+
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing) {
+  if (!listing.smallest) return RatioNotFoundMessage(to);
+  std::string line = IntToStr(listing.exact_ratios) +
+                     (listing.exact_ratios == 1 ? " exact ratio" : " exact ratios") + " for R " +
+                     IntToStr(from) + " to " + IntToStr(listing.last_r);
+  if (listing.listed != listing.exact_ratios) line += " (" + IntToStr(listing.listed) + " listed)";
+  line += "; the smallest, R " + IntToStr(listing.smallest->R) +
+          ", has N/R = " + RatioText(listing.smallest->NRounded, listing.smallest->R);
+  if (listing.stopped_early) line += "; stopped after the first rows asked for";
+  return line;
+}
+
+std::string StructureLine(const ExactSolutions& solutions, std::int64_t from, std::int64_t to,
+                          bool hint_nearest) {
+  if (solutions.r0 > to) {
+    return "no exact ratio below R = " + IntToStr(to) + ": the smallest exact R is " +
+           Int128Text(solutions.r0) + (hint_nearest ? "; try --nearest" : "");
+  }
+  return "exact solutions: R = " + Int128Text(solutions.r0) +
+         "·k, N = " + Int128Text(solutions.n0) + "·k; " +
+         IntToStr(CountInRange(solutions, from, to)) + " of them " + RangeText(from, to);
+}
+
+std::optional<std::string> DisagreementLine(std::int64_t window_count, std::int64_t exact_count) {
+  if (window_count == exact_count) return std::nullopt;
+  return "note: the window's arithmetic finds " + IntToStr(window_count) +
+         " exact ratios here, the whole-hertz count is " + IntToStr(exact_count) +
+         ": N is too large for binary64 to hold exactly";
+}
+
+std::string NearestSummaryLine(std::size_t shown, std::int64_t from, std::int64_t to) {
+  return "the " + std::to_string(shown) + (shown == 1 ? " nearest output " : " nearest outputs ") +
+         RangeText(from, to);
+}
+
+}  // namespace quorvix::plan

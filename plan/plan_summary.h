@@ -1,0 +1,35 @@
+// The closing lines of the table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "plan/exact/exact_solutions.h"
+#include "plan/listing.h"
+
+namespace quorvix::plan {
+
+// "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480",
+// with "(12 listed)" when filters hid some and a note when --first stopped
+// the run early; "Ratio was not found in R of <to> or less" when nothing
+// matched.
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing);
+
+// "exact solutions: R = 480·k, N = 5897·k; 34 of them for R up to 16384", or
+// "no exact ratio below R = 16384: the smallest exact R is 123456; try --nearest"
+// (the hint only where the nearest outputs are not already shown).
+std::string StructureLine(const ExactSolutions& solutions, std::int64_t from, std::int64_t to,
+                          bool hint_nearest);
+
+// A line when the calculator window's arithmetic finds another number of exact ratios
+// than the whole-hertz count (N too large for binary64 to hold exactly).
+std::optional<std::string> DisagreementLine(std::int64_t window_count, std::int64_t exact_count);
+
+// "the 5 nearest outputs for R 1 to 16384"
+std::string NearestSummaryLine(std::size_t shown, std::int64_t from, std::int64_t to);
+
+// N/R in lowest terms, sign on N: RatioText(11794, 960) -> "5897/480".
+std::string RatioText(std::int64_t n, std::int64_t r);
+
+}  // namespace quorvix::plan

@@ -1,0 +1,99 @@
+// A plan asked for: what both front ends build, the command line from its
+// options and the planner window from its fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plan/exact/row_filters.h"
+#include "plan/output_format.h"
+
+namespace quorvix::plan {
+
+inline constexpr std::int64_t kLargestR = 2147483647;
+
+// Lists of multipliers and references are written "1/2/4/8": the slash
+// belongs to no number and to no decimal separator.
+inline constexpr char kListSeparator = '/';
+
+// "1/2/4" -> {"1", "2", "4"}; "96" -> {"96"}; "" -> {""}.
+std::vector<std::string> SplitList(const std::string& text);
+
+// What to plan: the inputs as texts (read as the calculator window reads
+// them, with `decimal_separator`) and every option, already typed.
+struct PlanRequest {
+  std::string local_text;       // empty with a channel list
+  std::string multiplier_text;  // "96", or a list "1/2/4/8"
+  std::string std_text;         // MHz, "10", or a list "10/100"
+  std::int64_t from = 1;
+  std::int64_t to = 16384;
+  RowFilters filters;
+  std::optional<std::int64_t> first;
+  OutputFormat format = OutputFormat::Table;
+  char decimal_separator = '.';          // for reading the inputs and showing the table
+  std::optional<std::int64_t> nearest;   // list the K nearest outputs instead
+  std::optional<std::string> channels;   // names the list: a file, "-" for standard input
+
+  // Planning for a chip or for several multipliers and references.
+  std::optional<std::string> chip;       // a profile's name
+  std::optional<std::string> chip_file;  // the user's own profiles
+  bool list_chips = false;
+  std::optional<std::int64_t> vco_min_hz;
+  std::optional<std::int64_t> vco_max_hz;
+  std::optional<double> fom_dbc_hz;
+  bool common_r = false;  // one R for every channel of the list
+
+  std::vector<std::string> MultiplierTexts() const { return SplitList(multiplier_text); }
+  std::vector<std::string> StdTexts() const { return SplitList(std_text); }
+
+  // Whether the run plans combinations exactly rather than listing as the
+  // calculator window would.
+  bool Design() const;
+
+  bool operator==(const PlanRequest&) const = default;
+};
+
+// The parts of a request an error can belong to; General for the plan as a
+// whole (an arithmetic error, a note).
+enum class RequestField {
+  General, Local, Channels, Multipliers, References, From, To, PdMin, PdMax, NMin, NMax,
+  First, Format, DecimalSeparator, Nearest, Chip, ChipFile, ListChips, VcoMin, VcoMax, Fom,
+  CommonR,
+};
+
+struct FieldError {
+  RequestField field = RequestField::General;
+  std::string message;  // without the option's name: "must not be above --to"
+
+  // As the command line words it: an option's error leads with its name,
+  // "--from: must not be above --to"; an input's or a channel line's is
+  // the message alone.
+  std::string Text() const;
+
+  bool operator==(const FieldError&) const = default;
+};
+
+// The command-line option of a field: From -> "--from", Local -> "LOCAL".
+const char* OptionName(RequestField field);
+
+// Reads the text of an option's value into `request`, with the request's
+// decimal separator for numbers; the error names what the text must be.
+// Fields without a value (ListChips, CommonR) and the inputs' texts, which
+// are read when the plan runs, are taken as they are.
+//   (From, "7") -> request.from = 7
+//   (From, "0") -> "'0' is not a whole number from 1 to 2147483647"
+//   (VcoMin, "2200,5") with ',' -> request.vco_min_hz = 2200500000
+std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, const std::string& text);
+
+// The rules between options, in the order they are checked:
+// --from not above --to, --common-r only with a channel list, not --first
+// with --nearest.
+std::optional<FieldError> CheckOptions(const PlanRequest& request);
+
+// The rule between the options and the inputs: the nearest outputs plan one
+// multiplier and reference, without a chip or limits of a design.
+std::optional<FieldError> CheckNearest(const PlanRequest& request);
+
+}  // namespace quorvix::plan

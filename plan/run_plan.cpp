@@ -1,0 +1,425 @@
+#include "plan/run_plan.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "plan/channels/channel_lines.h"
+#include "plan/design/combination.h"
+#include "plan/design/common_r.h"
+#include "plan/design/design_rows.h"
+#include "plan/design/design_run.h"
+#include "plan/design/highest_pd_first.h"
+#include "plan/error_text.h"
+#include "plan/exact/exact_solutions.h"
+#include "plan/exact/nearest.h"
+#include "plan/exact/rational_text.h"
+#include "plan/listing.h"
+#include "plan/plan_rows.h"
+#include "plan/plan_summary.h"
+#include "search/candidate.h"
+#include "search/errors.h"
+#include "search/number_text.h"
+#include "search/search_inputs.h"
+
+namespace quorvix::plan {
+
+std::string OutputFailed::Message() const {
+  return std::string("cannot write the plan: ") +
+         (error_ != 0 ? std::strerror(error_) : "the output was lost");
+}
+
+namespace {
+
+// The whole-hertz plans cannot take what the calculator window can still evaluate.
+class NotPlannable : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Raises what every R of these inputs raises, then refuses a reference that
+// whole hertz cannot hold (below 1 Hz); `what` names the plan refused.
+void CheckWholeHertz(const SearchInputs& inputs, const std::string& what, char separator) {
+  CheckEvaluable(inputs);
+  if (inputs.StdHz == 0) {
+    throw NotPlannable("the reference, " + FloatToStr(inputs.StdMHz, separator) + " MHz, is below 1 Hz: " +
+                       what + " planned in whole hertz");
+  }
+}
+
+// The output stream failed part-way: the plan is no longer delivered in full.
+void CheckOutput(std::ostream& out) {
+  if (out.fail()) throw OutputFailed(errno);
+}
+
+// One wanted output to plan.
+struct WantedOutput {
+  std::string local_text;
+  std::optional<Channel> channel;  // in a channel list
+  std::string progress_label;      // names it in the progress line: "channel 3, "
+};
+
+// The field of the text ReadSearchInputs was reading when it threw.
+RequestField FieldOf(InputText text) {
+  switch (text) {
+    case InputText::Local: return RequestField::Local;
+    case InputText::Multiplier: return RequestField::Multipliers;
+    case InputText::Std: return RequestField::References;
+  }
+  return RequestField::General;
+}
+
+// Reads the three texts as the calculator window reads them, with the
+// request's separator; on a reading error, `failed` names the text's field.
+SearchInputs ReadInputs(const PlanRequest& request, const std::string& local_text,
+                        const std::string& multiplier_text, const std::string& std_text,
+                        RequestField& failed) {
+  InputText reading = InputText::Local;
+  try {
+    return ReadSearchInputs(local_text, multiplier_text, std_text, request.decimal_separator, &reading);
+  } catch (const Exception&) {
+    failed = FieldOf(reading);
+    throw;
+  }
+}
+
+// The multipliers and references of the request, with `local_text`, read as
+// the calculator window reads them: each pair is one SearchInputs. Throws
+// the first reading error (with `failed` set), or the evaluation's error for
+// a pair that no R can evaluate, or NotPlannable for a reference below 1 Hz.
+std::vector<SearchInputs> ReadCombinations(const PlanRequest& request, const std::string& local_text,
+                                           RequestField& failed);
+
+// The limits of a design run: the chip's, narrowed by the request.
+DesignLimits LimitsOf(const PlanRequest& request, const ChipProfile* chip) {
+  DesignLimits limits{request.from, request.to, request.filters, request.vco_min_hz,
+                      request.vco_max_hz, chip, request.decimal_separator};
+  if (chip) {
+    limits.vco_min_hz = std::max(limits.vco_min_hz.value_or(chip->vco_min_hz), chip->vco_min_hz);
+    limits.vco_max_hz = std::min(limits.vco_max_hz.value_or(chip->vco_max_hz), chip->vco_max_hz);
+  }
+  return limits;
+}
+
+DesignColumns ColumnsShown(const PlanRequest& request, const ChipProfile* chip) {
+  DesignColumns shown;
+  shown.chip = chip != nullptr;
+  shown.prescaler = chip && !chip->prescalers.empty();
+  shown.fom_dbc_hz = request.fom_dbc_hz;
+  if (!shown.fom_dbc_hz && chip) shown.fom_dbc_hz = chip->fom_dbc_hz;
+  return shown;
+}
+
+// Plans wanted outputs into one writer, with the multiplier and reference
+// of the command line.
+class Plan {
+ public:
+  Plan(const PlanRequest& request, const ChipProfile* chip, RowWriter& writer, std::ostream& out,
+       PlanListener& diagnostics)
+      : request_(request), chip_(chip), writer_(writer), out_(out), diagnostics_(diagnostics) {}
+
+  // Writes the section of one wanted output and returns how many rows it
+  // listed. Throws the reading or evaluation error: before the section
+  // starts when the inputs cannot be read, after the rows before it
+  // otherwise (the caller ends the section).
+  std::int64_t Run(WantedOutput wanted) {
+    if (request_.Design()) return RunDesign(std::move(wanted));
+    const SearchInputs inputs =
+        ReadInputs(request_, wanted.local_text, request_.multiplier_text, request_.std_text, failed_field_);
+    OpenSection(wanted, {inputs}, HexadecimalNote(request_.multiplier_text, inputs.Multiplier));
+    if (request_.nearest) {
+      RunNearest(inputs, wanted.progress_label);
+    } else {
+      RunListing(inputs, wanted.progress_label);
+    }
+    CheckOutput(out_);
+    return rows_;
+  }
+
+  // Whether the last Run got as far as its section.
+  bool SectionOpen() const { return section_open_; }
+  // The input whose reading failed in the last Run, or General.
+  RequestField FailedField() const { return failed_field_; }
+  void CloseSection() { section_open_ = false; }
+
+ private:
+  // Starts the section of one wanted output: the table's title is the
+  // inputs as read ("line N: " first in a channel list), then `more`.
+  void OpenSection(WantedOutput& wanted, const std::vector<SearchInputs>& combinations,
+                   const std::optional<std::string>& more) {
+    std::string echo = InputsLine(combinations, request_.StdTexts().size(), request_.decimal_separator);
+    if (wanted.channel) {
+      wanted.channel->local_cell = LocalCell(combinations.front());
+      echo = "line " + std::to_string(wanted.channel->line) + ": " + echo;
+    }
+    std::vector<std::string> title;
+    if (request_.format == OutputFormat::Table) {
+      title.push_back(echo);
+      if (more) title.push_back(*more);
+    }
+    writer_.Section(title, wanted.channel);
+    section_open_ = true;
+    rows_ = 0;
+  }
+
+  void Row(const Cells& cells) {
+    diagnostics_.Progress([&] { return IntToStr(rows_) + " rows so far"; });
+    writer_.Row(cells);
+    ++rows_;
+    CheckOutput(out_);
+  }
+
+  std::int64_t RunDesign(WantedOutput wanted) {
+    const std::vector<SearchInputs> combinations = ReadCombinations(request_, wanted.local_text, failed_field_);
+    OpenSection(wanted, combinations,
+                chip_ ? std::optional<std::string>(ChipLine(*chip_)) : std::nullopt);
+    const DesignLimits limits = LimitsOf(request_, chip_);
+    const DesignResult result =
+        WriteDesign(CombinationsOf(combinations, limits), limits, ColumnsShown(request_, chip_),
+                    request_.first, [&](const Cells& cells) { Row(cells); });
+    for (const std::string& line : result.summary) writer_.Summary(line);
+    CheckOutput(out_);
+    return rows_;
+  }
+
+  void RunListing(const SearchInputs& inputs, const std::string& label) {
+    const ListingResult listing = ListExactRatios(
+        request_, inputs, [&](const CandidateResult& candidate) { Row(ListingCells(candidate)); },
+        [&](std::int64_t r, std::int64_t found) {
+          diagnostics_.Progress([&] {
+            return label + "R " + IntToStr(r) + " of " + IntToStr(request_.to) + ", " +
+                   IntToStr(found) + " exact";
+          });
+        });
+    writer_.Summary(ListingSummaryLine(request_.from, request_.to, listing));
+    // Below 1 Hz the reference has no whole-hertz structure to state.
+    if (inputs.StdHz == 0) return;
+    const ExactSolutions solutions = ExactSolutionsOf(inputs);
+    writer_.Summary(StructureLine(solutions, request_.from, request_.to, true));
+    if (!listing.stopped_early) {
+      const auto disagreement = DisagreementLine(
+          listing.exact_ratios, CountInRange(solutions, request_.from, request_.to));
+      if (disagreement) writer_.Summary(*disagreement);
+    }
+  }
+
+  void RunNearest(const SearchInputs& inputs, const std::string& label) {
+    // The same errors as the listing raises for these inputs, from the same rule.
+    CheckWholeHertz(inputs, "the nearest outputs are", request_.decimal_separator);
+    const std::vector<NearestCandidate> nearest = NearestCandidates(
+        inputs, request_.from, request_.to, *request_.nearest, request_.filters,
+        [&](std::int64_t r) {
+          diagnostics_.Progress(
+              [&] { return label + "R " + IntToStr(r) + " of " + IntToStr(request_.to); });
+        });
+    for (const NearestCandidate& candidate : nearest) Row(NearestCells(inputs, candidate));
+    writer_.Summary(NearestSummaryLine(nearest.size(), request_.from, request_.to));
+    writer_.Summary(StructureLine(ExactSolutionsOf(inputs), request_.from, request_.to, false));
+  }
+
+  const PlanRequest& request_;
+  const ChipProfile* chip_;
+  RowWriter& writer_;
+  std::ostream& out_;
+  PlanListener& diagnostics_;
+  bool section_open_ = false;
+  std::int64_t rows_ = 0;
+  RequestField failed_field_ = RequestField::General;
+};
+
+std::vector<SearchInputs> ReadCombinations(const PlanRequest& request, const std::string& local_text,
+                                           RequestField& failed) {
+  std::vector<SearchInputs> combinations;
+  for (const std::string& multiplier : request.MultiplierTexts()) {
+    for (const std::string& reference : request.StdTexts()) {
+      combinations.push_back(ReadInputs(request, local_text, multiplier, reference, failed));
+    }
+  }
+  for (const SearchInputs& inputs : combinations) {
+    CheckWholeHertz(inputs, "chips and lists are", request.decimal_separator);
+  }
+  return combinations;
+}
+
+std::vector<Column> ColumnsFor(const PlanRequest& request, const ChipProfile* chip) {
+  if (request.Design()) return DesignRowColumns(ColumnsShown(request, chip));
+  return request.nearest ? NearestColumns() : ListingColumns();
+}
+
+// Each line its own plan, planned as it arrives; a bad line is reported
+// and the next one runs. `line` is the first line, read already.
+PlanOutcome::Status RunChannels(const PlanRequest& request, const ChipProfile* chip,
+                std::optional<ChannelLine> line, ChannelSource& reader, RowWriter& writer,
+                std::ostream& out, PlanListener& diagnostics) {
+  Plan plan(request, chip, writer, out, diagnostics);
+  PlanOutcome::Status status = PlanOutcome::Status::Planned;
+  std::uint64_t count = 0;
+  for (; line; line = reader.Next()) {
+    const Channel channel{line->number, line->text, ""};
+    const std::string where = "line " + std::to_string(line->number) + ": ";
+    std::string message;
+    if (line->too_long) {
+      message = "longer than " + std::to_string(kMaxChannelLineBytes) + " bytes";
+    } else {
+      try {
+        const std::int64_t rows =
+            plan.Run({line->text, channel, "channel " + std::to_string(++count) + ", "});
+        writer.EndSection(ChannelStatus::Planned(rows > 0));
+        plan.CloseSection();
+        out.flush();  // a slow writer into a FIFO sees each channel's rows at once
+        continue;
+      } catch (const Exception& error) {
+        message = ExplainedMessage(error, request.decimal_separator);
+      }
+    }
+    if (plan.SectionOpen()) {
+      writer.EndSection(ChannelStatus::FailedWith(message));
+      plan.CloseSection();
+    } else {
+      writer.UnreadableChannel(channel, message);
+    }
+    diagnostics.Report(where + message);
+    out.flush();  // the bad line's row too, without relying on cerr's tie to cout
+    status = PlanOutcome::Status::Stopped;
+  }
+  return status;
+}
+
+// One R for every channel: the whole list is read first (the answer needs
+// every channel), a bad line is reported and left out.
+PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipProfile* chip,
+               std::optional<ChannelLine> line, ChannelSource& reader,
+               const PlanIo& streams, PlanListener& diagnostics) {
+  PlanOutcome::Status status = PlanOutcome::Status::Planned;
+  std::vector<ChannelCombinations> channels;
+  std::vector<std::string> locals;
+  for (; line; line = reader.Next()) {
+    const std::string where = "line " + std::to_string(line->number) + ": ";
+    try {
+      if (line->too_long) {
+        throw NotPlannable("longer than " + std::to_string(kMaxChannelLineBytes) + " bytes");
+      }
+      RequestField unused;
+      channels.push_back({line->number, ReadCombinations(request, line->text, unused)});
+      locals.push_back(LocalCell(channels.back().combinations.front()));
+    } catch (const Exception& error) {
+      diagnostics.Report(where + ExplainedMessage(error, request.decimal_separator));
+      status = PlanOutcome::Status::Stopped;
+    }
+  }
+  const DesignLimits limits = LimitsOf(request, chip);
+  const CommonRPlan plan = CommonROf(channels, limits);
+  const DesignColumns shown = ColumnsShown(request, chip);
+  // The table has a row per R with every channel's N; csv and json a row
+  // per channel and R.
+  const bool wide = request.format == OutputFormat::Table;
+  std::vector<Column> columns = CommonRKeyColumns(shown);
+  if (wide) {
+    for (const std::string& local : locals) columns.push_back({"n", "N " + local, 10});
+  } else {
+    columns.push_back({"local_mhz", "Local (MHz)", 14});
+    columns.push_back({"n", "N", 10});
+  }
+  const auto writer = streams.MakeWriter(request.format, Layout::SinglePlan, request.decimal_separator);
+  writer->Begin(columns);
+  std::vector<std::string> title;
+  if (wide) {
+    title.push_back("common R for " + std::to_string(channels.size()) + " channels");
+    if (chip) title.push_back(ChipLine(*chip));
+  }
+  writer->Section(title, std::nullopt);
+  std::vector<Combination> keys;
+  for (const CommonCombination& common : plan.commons) keys.push_back(common.combination);
+  std::int64_t rows = 0;
+  ForEachHighestPdFirst(keys, [&](const Combination& key, Int128 k) {
+    if (request.first && rows == *request.first) return false;
+    const std::vector<Int128>& per_channel_n =
+        plan.commons[static_cast<std::size_t>(&key - keys.data())].per_channel_n;
+    const Cells lead = CommonRKeyCells(shown, key, key.R(k));
+    if (wide) {
+      Cells cells = lead;
+      for (const Int128 n : per_channel_n) cells.push_back(Int128Text(k * n));
+      writer->Row(cells);
+    } else {
+      for (std::size_t i = 0; i < per_channel_n.size(); ++i) {
+        Cells cells = lead;
+        cells.push_back(locals[i]);
+        cells.push_back(Int128Text(k * per_channel_n[i]));
+        writer->Row(cells);
+      }
+    }
+    ++rows;
+    diagnostics.Progress([&] { return IntToStr(rows) + " common R so far"; });
+    CheckOutput(streams.out);
+    return true;
+  });
+  writer->Summary(IntToStr(rows) + (rows == 1 ? " common R" : " common R values") + " for " +
+                  std::to_string(channels.size()) + " channels, highest phase detector first");
+  for (const std::string& note : plan.notes) writer->Summary(note);
+  writer->End();
+  return status;
+}
+
+}  // namespace
+
+PlanOutcome RunPlan(const PlanRequest& request, const ChipProfile* chip, const PlanIo& streams) {
+  using Status = PlanOutcome::Status;
+  PlanListener& diagnostics = streams.listener;
+  ChannelSource* const reader = request.channels ? streams.channels : nullptr;
+  if (request.channels && !reader) {
+    diagnostics.Report("no channel list was given");
+    return {Status::ListUnreadable, FieldError{RequestField::Channels, "no channel list was given"}};
+  }
+  const auto unreadable = [&](const ChannelListError& error) {
+    diagnostics.Report(error.what());
+    return PlanOutcome{Status::ListUnreadable, FieldError{RequestField::Channels, error.what()}};
+  };
+
+  // A list that cannot be read at all presents no plan, not even a header.
+  std::optional<ChannelLine> first_line;
+  if (reader) {
+    try {
+      first_line = reader->Next();
+    } catch (const ChannelListError& error) {
+      return unreadable(error);
+    }
+  }
+
+  if (request.common_r) {
+    try {
+      return {RunCommonR(request, chip, std::move(first_line), *reader, streams, diagnostics), {}};
+    } catch (const ChannelListError& error) {
+      return unreadable(error);
+    }
+  }
+  const auto writer = streams.MakeWriter(
+      request.format, request.channels ? Layout::ChannelList : Layout::SinglePlan, request.decimal_separator);
+  writer->Begin(ColumnsFor(request, chip));
+  Status status = Status::Planned;
+  if (reader) {
+    try {
+      status = RunChannels(request, chip, std::move(first_line), *reader, *writer, streams.out,
+                           diagnostics);
+    } catch (const ChannelListError& error) {
+      writer->End();
+      streams.out.flush();
+      return unreadable(error);
+    }
+  } else {
+    Plan plan(request, chip, *writer, streams.out, diagnostics);
+    try {
+      plan.Run({request.local_text, std::nullopt, ""});
+    } catch (const Exception& error) {
+      writer->End();
+      streams.out.flush();
+      const std::string message = ExplainedMessage(error, request.decimal_separator);
+      diagnostics.Report(message);
+      return {Status::Stopped, FieldError{plan.FailedField(), message}};
+    }
+  }
+  writer->End();
+  return {status, {}};
+}
+
+}  // namespace quorvix::plan

@@ -1,0 +1,76 @@
+// A plan as a library call: what the command line and the planner window
+// both run, with the request already read.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "plan/channels/channel_lines.h"
+#include "plan/chips/chip_profile.h"
+#include "plan/output_format.h"
+#include "plan/request.h"
+#include "plan/row_writer.h"
+
+namespace quorvix::plan {
+
+// What a run tells its caller besides the rows.
+class PlanListener {
+ public:
+  virtual ~PlanListener() = default;
+  // A line beside the rows: an error (with its line number in a channel
+  // list) or a note.
+  virtual void Report(const std::string& line) = 0;
+  // Called often while planning; `status` builds the text of the moment
+  // only when it is shown. A caller that cancels the run throws from here,
+  // and the exception leaves RunPlan as it is.
+  virtual void Progress(const std::function<std::string()>& status) = 0;
+};
+
+// The output stream failed: the plan was not delivered in full.
+class OutputFailed {
+ public:
+  explicit OutputFailed(int error) : error_(error) {}
+  // "cannot write the plan: No space left on device"
+  std::string Message() const;
+
+ private:
+  int error_;
+};
+
+struct PlanIo {
+  std::ostream& out;  // where the writers write, checked after every row
+  PlanListener& listener;
+  ChannelSource* channels = nullptr;  // the list, when the request names one
+  // The writer of a format and layout; the formats' own writers on `out`
+  // unless a caller collects the rows itself.
+  std::function<std::unique_ptr<RowWriter>(OutputFormat, Layout)> make_writer;
+
+  std::unique_ptr<RowWriter> MakeWriter(OutputFormat format, Layout layout, char separator) const {
+    return make_writer ? make_writer(format, layout) : MakeRowWriter(format, layout, out, separator);
+  }
+};
+
+// How a run ended.
+struct PlanOutcome {
+  enum class Status {
+    Planned,          // every plan ran, found or not
+    Stopped,          // an input or arithmetic error stopped a plan or a channel
+    ListUnreadable,   // the channel list could not be read
+  };
+  Status status = Status::Planned;
+  // What stopped a single plan, with the input it was reading; also told
+  // to the listener.
+  std::optional<FieldError> error;
+};
+
+// Plans as the request says (the listing, the nearest outputs, a design for
+// a chip or lists, a channel list, a common R), writing rows through the
+// writer. `chip` is the profile the request's chip names, or nullptr; with a
+// channel list, `io.channels` gives its lines. Throws OutputFailed when
+// `out` fails; a listener's exception leaves as it is.
+PlanOutcome RunPlan(const PlanRequest& request, const ChipProfile* chip, const PlanIo& io);
+
+}  // namespace quorvix::plan

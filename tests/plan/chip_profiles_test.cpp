@@ -1,0 +1,110 @@
+// Chip profiles: the packaged file, and what a user's own file may get wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <toml++/toml.h>
+
+#include "cli/exit_status.h"
+#include "plan/chips/chip_file.h"
+#include "plan/chips/data_files.h"
+#include "tests/cli/plan_run.h"
+
+namespace quorvix::plan {
+namespace {
+
+using testing::Plan;
+using testing::PlanRun;
+
+std::string PackagedProfiles() { return InstalledDataFile("chips.toml")->string(); }
+
+// The source key that covers each value key of a profile.
+std::string SourceKeyOf(const std::string& key) {
+  if (key == "r_min" || key == "r_max") return "r_source";
+  if (key == "n_min" || key == "n_max") return "n_source";
+  if (key == "pd_min_mhz" || key == "pd_max_mhz") return "pd_source";
+  if (key == "vco_min_mhz" || key == "vco_max_mhz") return "vco_source";
+  if (key == "fom_dbc_hz") return "fom_source";
+  return key + "_source";
+}
+
+TEST(ChipProfiles, EachPackagedProfileLoadsAndEveryFigureHasASource) {
+  const std::vector<ChipProfile> chips = LoadChipProfiles(PackagedProfiles());
+  EXPECT_GE(chips.size(), 6u);
+  const toml::table file = toml::parse_file(PackagedProfiles());
+  for (const auto& [name, node] : *file["chips"].as_table()) {
+    for (const auto& [key, value] : *node.as_table()) {
+      const std::string text(key.str());
+      if (text.ends_with("_source")) continue;
+      const auto source = (*node.as_table())[SourceKeyOf(text)].value<std::string>();
+      EXPECT_TRUE(source && !source->empty()) << name.str() << "." << text << " has no source";
+    }
+  }
+  for (const ChipProfile& chip : chips) {
+    EXPECT_LE(chip.r_min, chip.r_max) << chip.name;
+    EXPECT_LT(chip.vco_min_hz, chip.vco_max_hz) << chip.name;
+    EXPECT_GT(chip.pd_max_hz, 0) << chip.name;
+  }
+}
+
+TEST(ChipProfiles, ReadsFiguresAsWholeHertz) {
+  const std::vector<ChipProfile> chips = LoadChipProfiles(PackagedProfiles());
+  const ChipProfile* chip = FindChip(chips, "adf4351");
+  ASSERT_NE(chip, nullptr) << "names match without case";
+  EXPECT_EQ(chip->vco_min_hz, 2'200'000'000);
+  EXPECT_EQ(chip->vco_max_hz, 4'400'000'000);
+  EXPECT_EQ(chip->pd_max_hz, 32'000'000);
+  EXPECT_EQ(chip->r_max, 1023);
+  // The 4/5 prescaler only up to 3.6 GHz: above it the smallest N is 75.
+  EXPECT_EQ(chip->SmallestN(3'600'000'000)->n_min, 23);
+  EXPECT_EQ(chip->SmallestN(3'600'000'001)->n_min, 75);
+  EXPECT_EQ(chip->SmallestN(3'600'000'001)->prescaler, "8/9");
+}
+
+// A user's file that cannot be used is named with its line, and nothing runs.
+TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
+  const std::string valid_tail =
+      "n_max = 65535\npd_max_mhz = 32.0\nvco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n";
+  struct Row {
+    std::string text;
+    std::string message;  // after "<path>:"
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"[chips.MINE\nr_min = 1\n",                                   "1:12: "},
+      {"[chips.MINE]\nr_min = 1\n" + valid_tail,                     "1:1: MINE: r_max is missing"},
+      {"[chips.MINE]\nr_min = -1\nr_max = 1023\n" + valid_tail,      "2:9: MINE: r_min (-1) must be at least 1"},
+      {"[chips.MINE]\nr_min = 8\nr_max = 4\n" + valid_tail,          "3:9: MINE: r_max (4) must be at least 8"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 1.5\n" + valid_tail,        "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = 32.0\n"
+       "vco_min_mhz = 4400.0\nvco_max_mhz = 2200.0\n",               "6:15: MINE: vco_min_mhz must not be above vco_max_mhz"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = -3\n"
+       "vco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",                     "5:14: MINE: pd_max_mhz must be above 0 MHz"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nfeedback = \"both\"\n" + valid_tail, "4:12: MINE: feedback is"},
+      {"title = 'no chips'\n",                                       " no [chips.NAME] tables"},
+  };
+  // clang-format on
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvix-chips-test.toml";
+  for (const Row& row : rows) {
+    std::ofstream(path) << row.text;
+    const PlanRun run = Plan({"--chip-file", path.string(), "--chip", "MINE", "9750", "4", "25"});
+    EXPECT_EQ(run.status, kExitUsage) << row.text;
+    EXPECT_TRUE(run.err.starts_with(path.string() + ":" + row.message)) << row.text << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << "nothing runs";
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(ChipProfiles, ListAndUnknownNames) {
+  const PlanRun list = Plan({"--list-chips"});
+  EXPECT_EQ(list.status, kExitRan);
+  EXPECT_NE(list.out.find("ADF4351  35 MHz to 4400 MHz"), std::string::npos) << list.out;
+  const PlanRun unknown = Plan({"--chip", "NE564", "9750", "4", "25"});
+  EXPECT_EQ(unknown.status, kExitUsage);
+  EXPECT_TRUE(unknown.err.starts_with("no chip profile 'NE564'; there are: ")) << unknown.err;
+}
+
+}  // namespace
+}  // namespace quorvix::plan
