@@ -1,5 +1,7 @@
 #include "plan/error_text.h"
 
+#include "plan/control_bytes.h"
+
 
 namespace quorvix::plan {
 namespace {
@@ -30,21 +32,6 @@ std::string ExplainedMessage(const Exception& error, char separator) {
   return line;
 }
 
-std::string Printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xf];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+std::string Printable(std::string_view text) { return Escaped(text, Escaping::Terminal); }
 
 }  // namespace quorvix::plan

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <ostream>
 
+#include "plan/control_bytes.h"
 
 namespace quorvix::plan {
 namespace {
@@ -130,24 +131,7 @@ class CsvWriter final : public RowWriter {
   long long rows_in_section_ = 0;
 };
 
-std::string JsonString(const std::string& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      quoted += "\\u00";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 0xf];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
-}
+std::string JsonString(const std::string& text) { return '"' + Escaped(text, Escaping::Json) + '"'; }
 
 // Number texts with "." are valid JSON numbers ("2.38418579101563E-7").
 class JsonWriter final : public RowWriter {

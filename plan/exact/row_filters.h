@@ -26,6 +26,8 @@ struct RowFilters {
     if (n_max && n > *n_max) return false;
     return true;
   }
+
+  bool operator==(const RowFilters&) const = default;
 };
 
 }  // namespace quorvix::plan
