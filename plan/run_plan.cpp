@@ -8,6 +8,7 @@
 #include "plan/channels/channel_lines.h"
 #include "plan/design/combination.h"
 #include "plan/design/common_r.h"
+#include "plan/design/common_r_rows.h"
 #include "plan/design/design_rows.h"
 #include "plan/design/design_run.h"
 #include "plan/design/highest_pd_first.h"
@@ -311,52 +312,15 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipProfile* ch
   const DesignLimits limits = LimitsOf(request, chip);
   const CommonRPlan plan = CommonROf(channels, limits);
   const DesignColumns shown = ColumnsShown(request, chip);
-  // The table has a row per R with every channel's N; csv and json a row
-  // per channel and R.
   const bool wide = request.format == OutputFormat::Table;
-  std::vector<Column> columns = CommonRKeyColumns(shown);
-  if (wide) {
-    for (const std::string& local : locals) columns.push_back({"n", "N " + local, 10});
-  } else {
-    columns.push_back({"local_mhz", "Local (MHz)", 14});
-    columns.push_back({"n", "N", 10});
-  }
+  const CommonRTable table = CommonRTableOf(shown, locals, wide, chip);
   const auto writer = streams.MakeWriter(request.format, Layout::SinglePlan, request.decimal_separator);
-  writer->Begin(columns);
-  std::vector<std::string> title;
-  if (wide) {
-    title.push_back("common R for " + std::to_string(channels.size()) + " channels");
-    if (chip) title.push_back(ChipLine(*chip));
-  }
-  writer->Section(title, std::nullopt);
-  std::vector<Combination> keys;
-  for (const CommonCombination& common : plan.commons) keys.push_back(common.combination);
-  std::int64_t rows = 0;
-  ForEachHighestPdFirst(keys, [&](const Combination& key, Int128 k) {
-    if (request.first && rows == *request.first) return false;
-    const std::vector<Int128>& per_channel_n =
-        plan.commons[static_cast<std::size_t>(&key - keys.data())].per_channel_n;
-    const Cells lead = CommonRKeyCells(shown, key, key.R(k));
-    if (wide) {
-      Cells cells = lead;
-      for (const Int128 n : per_channel_n) cells.push_back(Int128Text(k * n));
-      writer->Row(cells);
-    } else {
-      for (std::size_t i = 0; i < per_channel_n.size(); ++i) {
-        Cells cells = lead;
-        cells.push_back(locals[i]);
-        cells.push_back(Int128Text(k * per_channel_n[i]));
-        writer->Row(cells);
-      }
-    }
-    ++rows;
+  writer->Begin(table.columns);
+  writer->Section(table.title, std::nullopt);
+  WriteCommonR(plan, shown, locals, wide, request.first, *writer, [&](std::int64_t rows) {
     diagnostics.Progress([&] { return IntToStr(rows) + " common R so far"; });
     CheckOutput(streams.out);
-    return true;
   });
-  writer->Summary(IntToStr(rows) + (rows == 1 ? " common R" : " common R values") + " for " +
-                  std::to_string(channels.size()) + " channels, highest phase detector first");
-  for (const std::string& note : plan.notes) writer->Summary(note);
   writer->End();
   return status;
 }

@@ -4,8 +4,8 @@
 
 namespace quorvix::planner {
 
-// Reads the decimal separator (once: a plan on the worker thread reads
-// numbers with it), names the application "quorvix-planner" under the
+// Reads the decimal separator the window reads and shows numbers with
+// (each plan takes it in its request), names the application "quorvix-planner" under the
 // organisation "Quorvix" (the settings file, and on X11 the window's
 // class, which the desktop entry's StartupWMClass names) and sets the
 // desktop file name Wayland pairs the window with its entry by.

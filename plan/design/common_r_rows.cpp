@@ -1,0 +1,57 @@
+#include "plan/design/common_r_rows.h"
+
+#include "plan/design/highest_pd_first.h"
+#include "plan/exact/rational_text.h"
+#include "search/number_text.h"
+
+namespace quorvix::plan {
+
+CommonRTable CommonRTableOf(const DesignColumns& shown, const std::vector<std::string>& locals,
+                            bool wide, const ChipProfile* chip) {
+  CommonRTable table{CommonRKeyColumns(shown), {}};
+  if (wide) {
+    for (const std::string& local : locals) table.columns.push_back({"n", "N " + local, 10});
+    table.title.push_back("common R for " + std::to_string(locals.size()) + " channels");
+    if (chip) table.title.push_back(ChipLine(*chip));
+  } else {
+    table.columns.push_back({"local_mhz", "Local (MHz)", 14});
+    table.columns.push_back({"n", "N", 10});
+  }
+  return table;
+}
+
+std::int64_t WriteCommonR(const CommonRPlan& plan, const DesignColumns& shown,
+                          const std::vector<std::string>& locals, bool wide,
+                          std::optional<std::int64_t> first, RowWriter& writer,
+                          const std::function<void(std::int64_t rows)>& after_row) {
+  std::vector<Combination> keys;
+  for (const CommonCombination& common : plan.commons) keys.push_back(common.combination);
+  std::int64_t rows = 0;
+  ForEachHighestPdFirst(keys, [&](const Combination& key, Int128 k) {
+    if (first && rows == *first) return false;
+    const std::vector<Int128>& per_channel_n =
+        plan.commons[static_cast<std::size_t>(&key - keys.data())].per_channel_n;
+    const Cells lead = CommonRKeyCells(shown, key, key.R(k));
+    if (wide) {
+      Cells cells = lead;
+      for (const Int128 n : per_channel_n) cells.push_back(Int128Text(k * n));
+      writer.Row(cells);
+    } else {
+      for (std::size_t i = 0; i < per_channel_n.size(); ++i) {
+        Cells cells = lead;
+        cells.push_back(locals[i]);
+        cells.push_back(Int128Text(k * per_channel_n[i]));
+        writer.Row(cells);
+      }
+    }
+    ++rows;
+    after_row(rows);
+    return true;
+  });
+  writer.Summary(IntToStr(rows) + (rows == 1 ? " common R" : " common R values") + " for " +
+                 std::to_string(locals.size()) + " channels, highest phase detector first");
+  for (const std::string& note : plan.notes) writer.Summary(note);
+  return rows;
+}
+
+}  // namespace quorvix::plan

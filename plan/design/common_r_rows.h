@@ -1,0 +1,35 @@
+// The rows of a common R: wide in the table (a row per R with every
+// channel's N), long in csv and json (a row per channel and R).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plan/design/common_r.h"
+#include "plan/design/design_rows.h"
+#include "plan/row_writer.h"
+
+namespace quorvix::plan {
+
+struct CommonRTable {
+  std::vector<Column> columns;
+  std::vector<std::string> title;  // above the header, in the table only
+};
+
+// The columns and title for `locals` (each channel's wanted output as a
+// row shows it); `wide` for the table.
+CommonRTable CommonRTableOf(const DesignColumns& shown, const std::vector<std::string>& locals,
+                            bool wide, const ChipProfile* chip);
+
+// Writes the common R of `plan`, highest phase detector first, at most
+// `first` R values, calling `after_row` after each R; then the summary
+// lines. Returns how many R values were written.
+std::int64_t WriteCommonR(const CommonRPlan& plan, const DesignColumns& shown,
+                          const std::vector<std::string>& locals, bool wide,
+                          std::optional<std::int64_t> first, RowWriter& writer,
+                          const std::function<void(std::int64_t rows)>& after_row);
+
+}  // namespace quorvix::plan
