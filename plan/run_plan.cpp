@@ -11,7 +11,6 @@
 #include "plan/design/common_r_rows.h"
 #include "plan/design/design_rows.h"
 #include "plan/design/design_run.h"
-#include "plan/design/highest_pd_first.h"
 #include "plan/error_text.h"
 #include "plan/exact/exact_solutions.h"
 #include "plan/exact/nearest.h"
