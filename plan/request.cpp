@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "plan/design/phase_noise.h"
 #include "plan/exact/nearest.h"
 #include "search/hertz.h"
 #include "search/str_to_float.h"
@@ -36,6 +37,14 @@ std::optional<double> FiniteNumber(const std::string& text, char separator, std:
   const double value = static_cast<double>(parsed.value);
   if (parsed.ok && std::isfinite(value)) return value;
   error = "'" + text + "' is not a finite number with the decimal separator " + Quoted(separator);
+  return std::nullopt;
+}
+
+std::optional<double> FigureOfMerit(const std::string& text, char separator, std::string& error) {
+  const auto fom = FiniteNumber(text, separator, error);
+  if (!fom || (*fom >= kFomMinDbcHz && *fom <= kFomMaxDbcHz)) return fom;
+  error = "'" + text + "' is not a figure of merit from " + std::to_string(static_cast<int>(kFomMinDbcHz)) +
+          " to " + std::to_string(static_cast<int>(kFomMaxDbcHz)) + " dBc/Hz";
   return std::nullopt;
 }
 
@@ -141,7 +150,7 @@ std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, co
     case RequestField::DecimalSeparator: Store(Separator(text, error), request.decimal_separator); break;
     case RequestField::VcoMin: Store(PositiveMegahertz(text, separator, error), request.vco_min_hz); break;
     case RequestField::VcoMax: Store(PositiveMegahertz(text, separator, error), request.vco_max_hz); break;
-    case RequestField::Fom: Store(FiniteNumber(text, separator, error), request.fom_dbc_hz); break;
+    case RequestField::Fom: Store(FigureOfMerit(text, separator, error), request.fom_dbc_hz); break;
     case RequestField::General:
     case RequestField::Format:
     case RequestField::ListChips:

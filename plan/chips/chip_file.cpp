@@ -7,11 +7,20 @@
 #include <iterator>
 #include <toml++/toml.h>
 
+#include "plan/design/phase_noise.h"
+#include "plan/error_text.h"
 #include "plan/toml_place.h"
+#include "plan/toml_text.h"
 #include "search/hertz.h"
 
 namespace quorvix::plan {
 namespace {
+
+const std::vector<std::string_view> kChipKeys = {
+    "summary", "r_min", "r_max", "n_min", "n_max", "prescalers", "pd_max_mhz", "pd_min_mhz",
+    "vco_min_mhz", "vco_max_mhz", "internal_vco", "output_dividers", "feedback",
+    "feedback_divider_max", "fom_dbc_hz"};
+const std::vector<std::string_view> kPrescalerKeys = {"name", "n_min", "vco_above_mhz", "vco_max_mhz"};
 
 // Reads one chip table, naming the place of every fault.
 class ChipReader {
@@ -20,9 +29,10 @@ class ChipReader {
       : path_(path), name_(name), table_(table) {}
 
   ChipProfile Read() const {
+    CheckKeys(table_, kChipKeys, "");
     ChipProfile chip;
     chip.name = name_;
-    chip.summary = table_["summary"].value_or(std::string());
+    chip.summary = OptionalText(table_, "summary").value_or("");
     chip.r_min = Whole("r_min", 1);
     chip.r_max = Whole("r_max", chip.r_min);
     chip.n_max = Whole("n_max", 1);
@@ -32,9 +42,12 @@ class ChipReader {
       for (const toml::node& node : *prescalers) {
         const toml::table* entry = node.as_table();
         if (!entry) Fail(node, "prescalers", "each prescaler is a table {name, n_min}");
+        CheckKeys(*entry, kPrescalerKeys, "prescalers.");
         Prescaler prescaler;
-        prescaler.name = (*entry)["name"].value_or(std::string());
-        const auto n_min = (*entry)["n_min"].value<std::int64_t>();
+        prescaler.name = OptionalText(*entry, "name").value_or("");
+        const toml::node* n_min_node = entry->get("n_min");
+        const auto n_min = n_min_node && n_min_node->is_integer() ? n_min_node->value<std::int64_t>()
+                                                                 : std::nullopt;
         if (prescaler.name.empty() || !n_min || *n_min < 1) {
           Fail(node, "prescalers", "each prescaler needs a name and an n_min of at least 1");
         }
@@ -51,17 +64,24 @@ class ChipReader {
     if (chip.pd_min_hz && *chip.pd_min_hz > chip.pd_max_hz) {
       Fail("pd_min_mhz", "must not be above pd_max_mhz");
     }
-    chip.internal_vco = table_["internal_vco"].value_or(true);
+    if (const toml::node* node = table_.get("internal_vco")) {
+      if (!node->is_boolean()) Fail(*node, "internal_vco", "must be true or false");
+      chip.internal_vco = node->as_boolean()->get();
+    }
     if (const toml::array* dividers = table_["output_dividers"].as_array()) {
       chip.output_dividers.clear();
       for (const toml::node& node : *dividers) {
-        const auto divider = node.value<std::int64_t>();
+        const auto divider = node.is_integer() ? node.value<std::int64_t>() : std::nullopt;
         if (!divider || *divider < 1) Fail(node, "output_dividers", "dividers are whole numbers >= 1");
+        if (std::find(chip.output_dividers.begin(), chip.output_dividers.end(), *divider) !=
+            chip.output_dividers.end()) {
+          Fail(node, "output_dividers", "names " + std::to_string(*divider) + " twice");
+        }
         chip.output_dividers.push_back(*divider);
       }
       if (chip.output_dividers.empty()) Fail("output_dividers", "must not be empty");
     }
-    const std::string feedback = table_["feedback"].value_or(std::string("vco"));
+    const std::string feedback = OptionalText(table_, "feedback").value_or("vco");
     if (feedback == "vco") {
       chip.feedback = Feedback::Vco;
     } else if (feedback == "divided") {
@@ -72,14 +92,22 @@ class ChipReader {
       Fail("feedback", "is \"vco\", \"divided\" or \"selectable\"");
     }
     chip.feedback_divider_max = OptionalWhole("feedback_divider_max", 1);
-    if (const auto fom = table_["fom_dbc_hz"].value<double>()) chip.fom_dbc_hz = *fom;
+    if (const toml::node* node = table_.get("fom_dbc_hz")) {
+      const auto fom = node->is_number() ? node->value<double>() : std::nullopt;
+      if (!fom || !(*fom >= kFomMinDbcHz && *fom <= kFomMaxDbcHz)) {
+        Fail(*node, "fom_dbc_hz", "must be a number of dBc/Hz from " + std::to_string(static_cast<int>(kFomMinDbcHz)) +
+                                      " to " + std::to_string(static_cast<int>(kFomMaxDbcHz)));
+      }
+      chip.fom_dbc_hz = *fom;
+    }
     return chip;
   }
 
  private:
   [[noreturn]] void Fail(const toml::node& node, const std::string& key,
                          const std::string& problem) const {
-    throw ChipFileError(TomlPlace(path_, node.source()) + ": " + name_ + ": " + key + " " + problem);
+    throw ChipFileError(Printable(TomlPlace(path_, node.source()) + ": " + name_ + ": " + key) + " " +
+                        problem);
   }
   [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
     const toml::node* node = table_.get(key);
@@ -94,8 +122,8 @@ class ChipReader {
   std::optional<std::int64_t> OptionalWhole(const std::string& key, std::int64_t min) const {
     const toml::node* node = table_.get(key);
     if (!node) return std::nullopt;
-    const auto value = node->value<std::int64_t>();
-    if (!value || node->is_floating_point()) Fail(key, "must be a whole number");
+    const auto value = node->is_integer() ? node->value<std::int64_t>() : std::nullopt;
+    if (!value) Fail(key, "must be a whole number");
     if (*value < min) Fail(key, "(" + std::to_string(*value) + ") must be at least " + std::to_string(min));
     return value;
   }
@@ -106,14 +134,37 @@ class ChipReader {
                      const toml::node& context) const {
     const toml::node* node = table.get(key);
     if (!node) Fail(context, key, "is missing");
-    const auto mhz = node->value<double>();
+    const auto mhz = node->is_number() ? node->value<double>() : std::nullopt;
     if (!mhz || !std::isfinite(*mhz)) Fail(*node, key, "must be a number of MHz");
     if (!(*mhz > 0) || *mhz > 1e12) Fail(*node, key, "must be above 0 MHz");
     char text[32];
     const auto written = std::to_chars(std::begin(text), std::end(text), *mhz);
     const auto hz = MegahertzTextToHz(std::string_view(text, static_cast<std::size_t>(written.ptr - text)), '.');
-    if (!hz) Fail(*node, key, "must be a number of MHz");
+    // Every limit is used in whole hertz: one that rounds to 0 Hz would
+    // divide by zero.
+    if (!hz || *hz < 1) Fail(*node, key, "must be at least 0.000001 MHz (1 Hz)");
     return *hz;
+  }
+
+  // A text key, when present: anything but a string is an error.
+  std::optional<std::string> OptionalText(const toml::table& table, const std::string& key) const {
+    const toml::node* node = table.get(key);
+    if (!node) return std::nullopt;
+    if (!node->is_string()) Fail(*node, key, "must be a string");
+    return node->value<std::string>();
+  }
+
+  // Only known keys, and the *_source texts that document them.
+  void CheckKeys(const toml::table& table, const std::vector<std::string_view>& known,
+                 const std::string& prefix) const {
+    for (const auto& [key, node] : table) {
+      const std::string_view name = key.str();
+      const bool source = name.size() > 7 && name.substr(name.size() - 7) == "_source";
+      if (source && !node.is_string()) Fail(node, prefix + std::string(name), "must be a string");
+      if (!source && std::find(known.begin(), known.end(), name) == known.end()) {
+        Fail(node, prefix + std::string(name), "is not a key of a chip profile");
+      }
+    }
   }
 
   const std::string& path_;
@@ -126,17 +177,21 @@ class ChipReader {
 std::vector<ChipProfile> LoadChipProfiles(const std::string& path) {
   toml::table file;
   try {
-    file = toml::parse_file(path);
-  } catch (const toml::parse_error& error) {
-    throw ChipFileError(TomlPlace(path, error.source()) + ": " + std::string(error.description()));
+    file = ParseToml(ReadTomlFile(path), path);
+  } catch (const TomlFileError& error) {
+    throw ChipFileError(error.what());
   }
   const toml::table* chips = file["chips"].as_table();
-  if (!chips) throw ChipFileError(path + ": no [chips.NAME] tables");
+  if (!chips) throw ChipFileError(Printable(path) + ": no [chips.NAME] tables");
   std::vector<ChipProfile> profiles;
   for (const auto& [key, node] : *chips) {
     const std::string name(key.str());
     const toml::table* table = node.as_table();
-    if (!table) throw ChipFileError(path + ": chips." + name + " is not a table");
+    if (!table) throw ChipFileError(Printable(path + ": chips." + name) + " is not a table");
+    if (const ChipProfile* same = FindChip(profiles, name)) {
+      throw ChipFileError(Printable(TomlPlace(path, node.source()) + ": chips." + name) +
+                          " is the same name as " + Printable(same->name) + " (names are compared without case)");
+    }
     profiles.push_back(ChipReader(path, name, *table).Read());
   }
   return profiles;

@@ -7,6 +7,11 @@
 
 namespace quorvix::plan {
 
+// A figure of merit outside these bounds is a slip, not a chip: real
+// parts lie between about -240 and -200 dBc/Hz.
+inline constexpr double kFomMinDbcHz = -300;
+inline constexpr double kFomMaxDbcHz = -100;
+
 // FOM + 10·log10(f_PD / 1 Hz) + 20·log10(N) + 20·log10(|multiplier|), in
 // dBc/Hz at the output, where N = f_PLL output / f_PD is the division from
 // the phase detector to the signal that feeds the multiplier (N counts it

@@ -63,6 +63,12 @@ TEST(ChipProfiles, ReadsFiguresAsWholeHertz) {
   EXPECT_EQ(chip->SmallestN(3'600'000'001)->prescaler, "8/9");
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 // A user's file that cannot be used is named with its line, and nothing runs.
 TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
   const std::string valid_tail =
@@ -84,6 +90,32 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
        "vco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",                     "5:14: MINE: pd_max_mhz must be above 0 MHz"},
       {"[chips.MINE]\nr_min = 1\nr_max = 9\nfeedback = \"both\"\n" + valid_tail, "4:12: MINE: feedback is"},
       {"title = 'no chips'\n",                                       " no [chips.NAME] tables"},
+      // Every value of its type, in physical sense, once.
+      {"[chips.MINE]\nr_min = 1\nr_max = true\n" + valid_tail,       "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = 1e-9\n"
+       "vco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",                     "5:14: MINE: pd_max_mhz must be at least 0.000001 MHz (1 Hz)"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\npd_min_mhz = 4e-7\n" + valid_tail,
+                                                                      "4:14: MINE: pd_min_mhz must be at least 0.000001 MHz (1 Hz)"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nfeedback = 3\n" + valid_tail,       "4:12: MINE: feedback must be a string"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\ninternal_vco = \"yes\"\n" + valid_tail,
+                                                                      "4:16: MINE: internal_vco must be true or false"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nfom_dbc_hz = \"x\"\n" + valid_tail,
+                                                                      "4:14: MINE: fom_dbc_hz must be a number of dBc/Hz from -300 to -100"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nfom_dbc_hz = nan\n" + valid_tail,  "4:14: MINE: fom_dbc_hz must be"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nfom_dbc_hz = 1e308\n" + valid_tail, "4:14: MINE: fom_dbc_hz must be"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\noutput_dividers = [1, 2, 2]\n" + valid_tail,
+                                                                      "4:26: MINE: output_dividers names 2 twice"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nr_mx = 5\n" + valid_tail, "4:8: MINE: r_mx is not a key of a chip profile"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nprescalers = [{name = \"4/5\", n_min = 23, vmax = 1}]\n" + valid_tail,
+                                                                      "4:49: MINE: prescalers.vmax is not a key"},
+      {"[chips.T1]\nr_min = 1\nr_max = 9\n" + valid_tail + "[chips.t1]\nr_min = 1\nr_max = 9\n" + valid_tail,
+                                                                      "8:1: chips.t1 is the same name as T1"},
+      // Bounded before the parser sees it: these overflowed its stack.
+      {"[chips.MINE]\na" + Repeated(".a", 100000) + " = 1\n",
+                                                                      "2: nested more than 64 levels deep"},
+      {"[" + Repeated("a.", 100000) + "a]\n",                         "1: nested more than 64 levels deep"},
+      {"# " + std::string(2 << 20, 'x') + "\n",                       " larger than 1048576 bytes"},
+      {"[chips.MINE]\nsummary = \"a" + std::string(1, '\0') + "b\"\n",                       " not a text file (a NUL byte)"},
   };
   // clang-format on
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvix-chips-test.toml";
