@@ -1,5 +1,5 @@
-// The plain scans the planner once ran, every R in turn: the reference the
-// fast paths are compared with.
+// Slow, obvious scans of every R in turn: the reference the fast paths are
+// compared with. They share no code with plan/ beyond the types compared.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@ namespace quorvix::plan::testing {
 ListingResult ScanListing(const PlanRequest& options, const SearchInputs& inputs,
                           const std::function<void(const CandidateResult&)>& row);
 
-// Tries the two N around the wanted output at every R of the range.
+// Tries the N around the wanted output at every R of the range, then keeps
+// each output once, nearest first, as NearestCandidates documents.
 std::vector<NearestCandidate> ScanNearest(const SearchInputs& inputs, std::int64_t from,
                                           std::int64_t to, std::int64_t count,
                                           const RowFilters& filters);
