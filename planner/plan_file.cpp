@@ -4,6 +4,7 @@
 #include <toml++/toml.h>
 
 #include "plan/toml_place.h"
+#include "plan/toml_text.h"
 
 namespace quorvix::planner {
 
@@ -21,10 +22,9 @@ std::string PlanFileText(const PlannerInputs& inputs) {
 PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
   toml::table file;
   try {
-    file = toml::parse(text, name);
-  } catch (const toml::parse_error& error) {
-    throw PlanFileError(plan::TomlPlace(name, error.source()) + ": " +
-                        std::string(error.description()));
+    file = plan::ParseToml(text, name);
+  } catch (const plan::TomlFileError& error) {
+    throw PlanFileError(error.what());
   }
   PlannerInputs inputs;
   const toml::table* plan = file["plan"].as_table();

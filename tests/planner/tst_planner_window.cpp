@@ -399,6 +399,16 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(window_->Inputs(), inputs);
   }
 
+  // Settings nested 100000 levels deep overflowed the TOML parser's stack
+  // at every start; now the reading fails and the defaults stand.
+  void deepSettingsFallBackToTheDefaults() {
+    QSettings().setValue("plan", "[plan]\na" + QString(".a").repeated(100000) + " = 1\n");
+    window_ = std::make_unique<PlannerWindow>();
+    window_->RestoreSettings();
+    QCOMPARE(window_->Inputs(), PlannerInputs());
+    QSettings().remove("plan");
+  }
+
   // Every input and table has an accessible name, every label a mnemonic
   // of its own, and Tab walks the inputs in reading order.
   void inputsAreNamedAndReachableByKeyboard() {
