@@ -79,14 +79,14 @@ int PlanWithChips(const PlanRequest& options, const PlannerStreams& streams,
     }
   }
   if (options.list_chips) {
-    for (const ChipProfile& profile : chips) streams.out << profile.name << "  " << profile.summary << '\n';
+    for (const ChipProfile& profile : chips) {
+      streams.out << Printable(profile.name) << "  " << Printable(profile.summary) << '\n';
+    }
     return kExitRan;
   }
   const ChipProfile* chip = options.chip ? FindChip(chips, *options.chip) : nullptr;
   if (options.chip && !chip) {
-    std::string names;
-    for (const ChipProfile& profile : chips) names += (names.empty() ? "" : ", ") + profile.name;
-    diagnostics.Report("no chip profile '" + Printable(*options.chip) + "'; there are: " + names);
+    diagnostics.Report(UnknownChipMessage(chips, *options.chip));
     return kExitUsage;
   }
   return RunWithChannels(options, chip, streams, diagnostics);

@@ -61,15 +61,12 @@ class TableWriter final : public RowWriter {
 };
 
 // RFC 4180: a text with a comma, a quote or a line break goes in quotes,
-// its quotes doubled.
+// its quotes doubled. Other control bytes and bytes that are not UTF-8 are
+// written as \xHH inside quotes, so that no cell can drive a terminal.
 std::string CsvText(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
+  const std::string inside = Escaped(text, Escaping::Csv);
+  const bool plain = inside == text && text.find_first_of(",\"\r\n") == std::string::npos;
+  return plain ? text : '"' + inside + '"';
 }
 
 class CsvWriter final : public RowWriter {
@@ -194,6 +191,8 @@ std::string TableCellText(const Column& column, std::string cell, char separator
   if (cell.empty()) cell.assign(1, '-');
   if (column.kind == ColumnKind::Number) {
     std::replace(cell.begin(), cell.end(), '.', separator);
+  } else {
+    cell = Escaped(cell, Escaping::Terminal);
   }
   return cell;
 }

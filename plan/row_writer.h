@@ -73,7 +73,7 @@ std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, Layout layout, std
 Column ChannelLocalColumn();
 
 // A cell as the table shows it: "-" when empty, a number with `separator`
-// in place of ".".
+// in place of ".", a text with its control bytes escaped (Printable).
 //   ({Number}, "20.8333", ',') -> "20,8333"   ({Text}, "", '.') -> "-"
 std::string TableCellText(const Column& column, std::string cell, char separator);
 

@@ -27,4 +27,10 @@ std::vector<ChipProfile> LoadChipProfiles(const std::string& path);
 // The profile named `name` (letters compared without case), or nullptr.
 const ChipProfile* FindChip(const std::vector<ChipProfile>& chips, const std::string& name);
 
+// Says that no profile is named `name`, with every name when there are a
+// few, else the closest few (fewest letters to change) and the count:
+//   "no chip profile 'ADF4531'; there are: ADF4350, ADF4351, ..."
+//   "no chip profile 'T9'; the closest of 208000 are: T1, T2, T3, T4, T5"
+std::string UnknownChipMessage(const std::vector<ChipProfile>& chips, const std::string& name);
+
 }  // namespace quorvix::plan

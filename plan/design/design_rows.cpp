@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "plan/design/phase_noise.h"
+#include "plan/error_text.h"
 #include "plan/exact/rational_text.h"
 #include "search/candidate.h"
 #include "search/hertz.h"
@@ -92,14 +93,14 @@ Cells DesignRowCells(const DesignColumns& shown, const Combination& combination,
 }
 
 std::string ChipLine(const ChipProfile& chip) {
-  std::string line = "chip " + chip.name + ": R " + IntToStr(chip.r_min) + "–" + IntToStr(chip.r_max);
+  std::string line = "chip " + Printable(chip.name) + ": R " + IntToStr(chip.r_min) + "–" + IntToStr(chip.r_max);
   if (chip.prescalers.empty()) {
     line += ", N " + IntToStr(chip.n_min) + "–" + IntToStr(chip.n_max);
   } else {
     line += ", N up to " + IntToStr(chip.n_max) + " (";
     for (std::size_t i = 0; i < chip.prescalers.size(); ++i) {
       const Prescaler& prescaler = chip.prescalers[i];
-      line += (i == 0 ? "" : ", ") + prescaler.name + " from " + IntToStr(prescaler.n_min);
+      line += (i == 0 ? "" : ", ") + Printable(prescaler.name) + " from " + IntToStr(prescaler.n_min);
       if (prescaler.vco_max_hz) line += " up to " + MHzText(*prescaler.vco_max_hz) + " MHz";
     }
     line += ")";

@@ -239,6 +239,31 @@ const Row kRows[] = {
     {"out of memory",       {"--nearest", "1000000", "--to", "4000000", "--", "11794.0001", "96", "10"}, In::Null,
                             Out::Captured, kExitOutOfMemory, "quorvix-plan: out of memory\n", "", "", Sigpipe::Default,
                             64 << 20},
+    // Text from files reaches neither a terminal nor json raw.
+    {"escape in a csv cell", {"--channels", "-", "--format", "csv", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '\\x1b]0;pwned\\x07' は", "\"\\x1b]0;pwned\\x07\",", "\x1b]0;pwned\a\n"},
+    {"right-to-left override", {"--channels", "-", "96", "10"}, In::List, Out::Captured, kExitStopped,
+                            "line 1: '\\u202e11794' は", "", "\xE2\x80\xAE" "11794\n"},
+    {"a byte that is not UTF-8", {"--channels", "-", "96", "10"}, In::List, Out::Captured, kExitStopped,
+                            "line 1: '\\xff11794' は", "", "\xff" "11794\n"},
+    {"json stays UTF-8",    {"--channels", "-", "--format", "json", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '\\xff' は", "\"local_text\": \"\\ufffd\"", "\xff\n"},
+    {"escape in a chip name", {"--chip-file", "{list}", "--list-chips"}, In::Null, Out::Captured, kExitRan,
+                            "", "T\\x1b[2J  \\x07\n", "[chips.\"T\\u001b[2J\"]\nsummary = \"\\u0007\"\nr_min = 1\nr_max = 9\n"
+                            "n_max = 99\npd_max_mhz = 1\nvco_min_mhz = 1\nvco_max_mhz = 2\n"},
+    {"escape in a chip file's path", {"--chip-file", "/nonexistent\x1b[2J", "--list-chips"}, In::Null, Out::Captured,
+                            kExitUsage, "/nonexistent\\x1b[2J: No such file or directory\n"},
+    // Chip files read as small text files, bounded before the parser.
+    {"/dev/zero as a chip file", {"--chip-file", "/dev/zero", "--list-chips"}, In::Null, Out::Captured, kExitUsage,
+                            "/dev/zero: not a regular file\n"},
+    {"a chip file 100000 deep", {"--chip-file", "{list}", "--list-chips"}, In::Null, Out::Captured, kExitUsage,
+                            ":2: nested more than 64 levels deep\n", "", "[chips]\na" + [] {
+                              std::string deep;
+                              for (int i = 0; i < 100000; ++i) deep += ".a";
+                              return deep;
+                            }() + " = 1\n"},
+    {"--fom=-1e308",        {"--chip", "ADF4351", "--fom=-1e308", "9750", "4", "25"}, In::Null, Out::Captured, kExitUsage,
+                            "--fom: '-1e308' is not a figure of merit from -300 to -100 dBc/Hz\n"},
     // A number text whose value cannot be formed: a conversion error quoting it.
     {"1. and 5200 zeros",   {"--", k5200Zeros, "96", "10"}, In::Null, Out::Captured, kExitStopped,
                             "'" + k5200Zeros + "' は浮動小数点数ではありません. (not a number"},
@@ -273,6 +298,7 @@ TEST(HostileInput, EachRunEndsWithItsStatusAndSaysWhy) {
       EXPECT_NE(ending.err.find(row.err), std::string::npos) << ending.err.substr(0, 600);
     }
     EXPECT_FALSE(HasControlByte(ending.err)) << ending.err.substr(0, 600);
+    EXPECT_FALSE(HasControlByte(ending.out)) << ending.out.substr(0, 600);
     if (row.status == kExitUsage && row.out == Out::Captured) {
       EXPECT_EQ(ending.out, "") << "a plan was presented: " << ending.out.substr(0, 600);
     }
