@@ -56,23 +56,6 @@ bool Asked(plan::RequestField field, const PlannerInputs& inputs, RunKind kind) 
   }
 }
 
-// Whether a field is a limit a chip fills in, which the chip's own value
-// leaves to the chip.
-bool IsChipLimit(plan::RequestField field) {
-  switch (field) {
-    case plan::RequestField::From:
-    case plan::RequestField::To:
-    case plan::RequestField::PdMin:
-    case plan::RequestField::PdMax:
-    case plan::RequestField::NMin:
-    case plan::RequestField::NMax:
-    case plan::RequestField::VcoMin:
-    case plan::RequestField::VcoMax:
-    case plan::RequestField::Fom: return true;
-    default: return false;
-  }
-}
-
 // The inputs' texts are read as they are, even empty.
 bool IsInput(plan::RequestField field) {
   return field == plan::RequestField::Local || field == plan::RequestField::Multipliers ||

@@ -38,11 +38,19 @@ const std::vector<FlagInput> kFlagInputs = {
     {"common_r", &PlannerInputs::common_r},
 };
 
-const TextField& TextFieldOf(plan::RequestField field) {
-  for (const TextField& row : kTextFields) {
-    if (row.field == field) return row;
+bool IsChipLimit(plan::RequestField field) {
+  switch (field) {
+    case RequestField::From:
+    case RequestField::To:
+    case RequestField::PdMin:
+    case RequestField::PdMax:
+    case RequestField::NMin:
+    case RequestField::NMax:
+    case RequestField::VcoMin:
+    case RequestField::VcoMax:
+    case RequestField::Fom: return true;
+    default: return false;
   }
-  return kTextFields.front();
 }
 
 namespace {

@@ -49,8 +49,8 @@ struct FlagInput {
 extern const std::vector<TextField> kTextFields;
 extern const std::vector<FlagInput> kFlagInputs;
 
-// The row of `field` in kTextFields; every field the window shows has one.
-const TextField& TextFieldOf(plan::RequestField field);
+// Whether `field` is one of the limits a chip fills in: R, PD, N, VCO, FOM.
+bool IsChipLimit(plan::RequestField field);
 
 // The limit fields a chip fills in (R, PD, N, VCO, FOM), as number texts
 // with `separator`; without a chip, the command line's defaults

@@ -443,6 +443,27 @@ class PlannerWindowTest : public QObject {
                                  "Phase detector minimum (kHz)"}));
   }
 
+  // The form is made from the table of text fields: a field added to the
+  // table but given no place in the form would be read, yet never shown.
+  void everyTypedTextFieldIsShownAndReadBack() {
+    PlannerInputs inputs;
+    int distinct = 0;
+    const auto typed = [](const TextField& row) {
+      return row.field != Field::Chip && row.field != Field::ChipFile;  // chosen, not typed
+    };
+    for (const TextField& row : kTextFields) {
+      if (typed(row)) inputs.*row.text = std::to_string(++distinct);
+    }
+    window_->SetInputs(inputs);
+    const PlannerInputs read = window_->Inputs();
+    for (const TextField& row : kTextFields) {
+      if (!typed(row)) continue;
+      QWidget* widget = window_->FieldWidget(row.field);
+      QVERIFY2(widget && widget->isVisible(), row.key);
+      QVERIFY2(read.*row.text == inputs.*row.text, row.key);
+    }
+  }
+
   // Help › About… shows the version the build defines, without blocking.
   void theAboutBoxShowsTheVersion() {
     QAction* about = nullptr;

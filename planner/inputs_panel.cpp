@@ -1,0 +1,245 @@
+#include "planner/inputs_panel.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "planner/chip_combo.h"
+#include "planner/error_marks.h"
+#include "planner/form_rows.h"
+#include "search/decimal_separator.h"
+
+namespace quorvix::planner {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The channel list takes several lines, and the chip is chosen from a list
+// that also names the chip file; every other text field is one line.
+bool HasLineEdit(Field field) {
+  return field != Field::Channels && field != Field::Chip && field != Field::ChipFile;
+}
+
+// Under a field, this many messages and then how many more: a long channel
+// list's bad lines would push the form off the screen.
+constexpr qsizetype kMessagesShown = 5;
+
+}  // namespace
+
+InputsPanel::InputsPanel(QWidget* parent) : QScrollArea(parent) {
+  for (const TextField& row : kTextFields) {
+    if (HasLineEdit(row.field)) edits_[row.field] = AddLineEdit(row);
+  }
+  // The names tests find these fields by.
+  edits_.at(Field::Local)->setObjectName("local");
+  edits_.at(Field::Multipliers)->setObjectName("multipliers");
+  edits_.at(Field::References)->setObjectName("references");
+  const auto edit = [this](Field field) -> QWidget* { return edits_.at(field); };
+  using Arrange = FormRows::Arrange;
+
+  auto* panel = new QWidget;
+  auto* column = new QVBoxLayout(panel);
+  FormRows form(column);
+
+  form.Group("Output");
+  single_ = new QRadioButton("&Wanted output (MHz)");
+  single_->setAccessibleName("Plan one wanted output");
+  single_->setChecked(true);
+  list_ = new QRadioButton("Channel &list (MHz)");
+  list_->setAccessibleName("Plan a channel list");
+  channels_ = new QPlainTextEdit;
+  channels_->setObjectName("channels");
+  channels_->setAccessibleName("Channel list (MHz)");
+  channels_->setAccessibleDescription("One wanted output a line, or FROM to TO step STEP");
+  channels_->setPlaceholderText("one output a line, or\n5725 to 5850 step 5");
+  channels_->setTabChangesFocus(true);
+  channels_->setFixedHeight(QFontMetrics(channels_->font()).lineSpacing() * 4 + 12);
+  connect(channels_, &QPlainTextEdit::textChanged, this, &InputsPanel::Changed);
+  connect(single_, &QRadioButton::toggled, this, &InputsPanel::ChannelModeChanged);
+  common_r_ = new QCheckBox("One R for the whole lis&t (common R)");
+  common_r_->setAccessibleName("One R for the whole list");
+  connect(common_r_, &QCheckBox::toggled, this, &InputsPanel::Changed);
+  form.Row(single_, {edit(Field::Local)}, {Field::Local});
+  form.Row(list_, {channels_, common_r_}, {Field::Channels});
+  form.Row("M&ultipliers (×)", {edit(Field::Multipliers)}, {Field::Multipliers});
+  form.Row("Reference&s (MHz)", {edit(Field::References)}, {Field::References});
+
+  form.Group("Chip and limits");
+  chip_ = new ChipCombo;
+  chip_->setObjectName("chip");
+  chip_->setAccessibleName("Chip");
+  connect(chip_, &QComboBox::activated, this, &InputsPanel::OnChipChosen);
+  form.Row("&Chip", {chip_}, {Field::Chip});
+  form.Row("&R", {edit(Field::From), edit(Field::To)}, {Field::From, Field::To}, Arrange::Range);
+  form.Row("&PD (kHz)", {edit(Field::PdMin), edit(Field::PdMax)}, {Field::PdMin, Field::PdMax},
+           Arrange::Range);
+  form.Row("&N", {edit(Field::NMin), edit(Field::NMax)}, {Field::NMin, Field::NMax},
+           Arrange::Range);
+  form.Row("&VCO (MHz)", {edit(Field::VcoMin), edit(Field::VcoMax)}, {Field::VcoMin, Field::VcoMax},
+           Arrange::Range);
+  form.Row("FO&M (dBc/Hz)", {edit(Field::Fom)}, {Field::Fom});
+
+  form.Group("Results");
+  form.Row("Rows &at most", {edit(Field::First)}, {Field::First});
+  nearest_always_ = new QCheckBox("alwa&ys");
+  nearest_always_->setAccessibleName("Nearest outputs always");
+  nearest_always_->setToolTip("Also when exact ratios exist; otherwise only when none is in range");
+  connect(nearest_always_, &QCheckBox::toggled, this, &InputsPanel::Changed);
+  form.Row("Nearest &outputs", {edit(Field::Nearest), nearest_always_}, {Field::Nearest},
+           Arrange::Beside);
+  form.Finish();
+  errors_ = form.ErrorLabels();
+
+  command_line_ = new QLabel;
+  command_line_->setObjectName("commandLine");
+  command_line_->setAccessibleName("The same plan on the command line");
+  command_line_->setWordWrap(true);
+  command_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(command_line_);
+  column->addStretch();
+
+  setWidget(panel);
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setMinimumWidth(panel->sizeHint().width() + 24);
+}
+
+QLineEdit* InputsPanel::AddLineEdit(const TextField& row) {
+  auto* edit = new QLineEdit;
+  edit->setAccessibleName(row.accessible_name);
+  edit->setPlaceholderText(row.placeholder);
+  connect(edit, &QLineEdit::textEdited, this, &InputsPanel::Changed);
+  return edit;
+}
+
+void InputsPanel::Changed() {
+  if (!filling_) emit Edited();
+}
+
+PlannerInputs InputsPanel::Inputs() const {
+  PlannerInputs inputs;
+  for (const TextField& row : kTextFields) {
+    if (const auto edit = edits_.find(row.field); edit != edits_.end()) {
+      inputs.*row.text = S(edit->second->text());
+    }
+  }
+  inputs.use_channels = list_->isChecked();
+  inputs.channels = S(channels_->toPlainText());
+  if (const plan::ChipProfile* chip = CurrentChip()) inputs.chip = chip->name;
+  inputs.chip_file = S(chip_->File());
+  inputs.nearest_always = nearest_always_->isChecked();
+  inputs.common_r = common_r_->isChecked();
+  return inputs;
+}
+
+void InputsPanel::SetInputs(const PlannerInputs& inputs) {
+  filling_ = true;
+  if (!inputs.chip_file.empty() && Q(inputs.chip_file) != chip_->File()) {
+    LoadChipFile(Q(inputs.chip_file));
+  }
+  chip_->Choose(inputs.chip);
+  if (!inputs.chip.empty() && !CurrentChip()) {
+    chip_error_ = "no chip profile '" + inputs.chip + "': planned without a chip";
+  }
+  prefilled_ = LimitsOf(CurrentChip(), DecimalSeparator);
+  prefilled_.chip = inputs.chip;
+  for (const TextField& row : kTextFields) {
+    if (const auto edit = edits_.find(row.field); edit != edits_.end()) {
+      edit->second->setText(Q(inputs.*row.text));
+    }
+  }
+  (inputs.use_channels ? list_ : single_)->setChecked(true);
+  channels_->setPlainText(Q(inputs.channels));
+  nearest_always_->setChecked(inputs.nearest_always);
+  common_r_->setChecked(inputs.common_r);
+  filling_ = false;
+  ChannelModeChanged();
+}
+
+void InputsPanel::ChannelModeChanged() {
+  const bool list = list_->isChecked();
+  edits_.at(Field::Local)->setEnabled(!list);
+  channels_->setEnabled(list);
+  common_r_->setEnabled(list);
+  Changed();
+}
+
+const plan::ChipProfile* InputsPanel::CurrentChip() const { return chip_->Current(); }
+
+bool InputsPanel::LoadChipFile(const QString& path) {
+  const std::optional<std::string> error = chip_->LoadFile(path);
+  chip_error_ = error.value_or("");
+  ShowFieldErrors({});
+  return !error;
+}
+
+void InputsPanel::OnChipChosen(int index) {
+  if (chip_->AsksForFile(index)) {
+    const QString path = QFileDialog::getOpenFileName(this, "Chip profiles", {}, "TOML (*.toml)");
+    const bool loaded = !path.isEmpty() && LoadChipFile(path);
+    chip_->Choose(prefilled_.chip);
+    if (loaded) chip_->showPopup();
+    return;
+  }
+  // The chip's limits replace those of the chip before; the fields stay editable.
+  chip_error_.clear();
+  const plan::ChipProfile* chip = CurrentChip();
+  const PlannerInputs limits = LimitsOf(chip, DecimalSeparator);
+  filling_ = true;
+  for (const TextField& row : kTextFields) {
+    if (IsChipLimit(row.field)) edits_.at(row.field)->setText(Q(limits.*row.text));
+  }
+  filling_ = false;
+  prefilled_ = limits;
+  prefilled_.chip = chip ? chip->name : "";
+  Changed();
+}
+
+void InputsPanel::SetGeneralErrorLabel(QLabel* label) { errors_[Field::General] = label; }
+
+void InputsPanel::ShowCommandLine(const std::string& command_line) {
+  command_line_->setText(command_line.empty() ? QString() : "Command line: " + Q(command_line));
+}
+
+void InputsPanel::ShowFieldErrors(const std::vector<FieldError>& errors) {
+  std::map<Field, QStringList> messages;
+  // A chip file's error stays until a chip file loads or a chip is chosen.
+  if (!chip_error_.empty()) messages[Field::Chip] << Q(chip_error_);
+  for (const FieldError& error : errors) {
+    // A field the form has no place for shows where its value is typed.
+    Field shown_at = error.field;
+    if (shown_at == Field::CommonR) shown_at = Field::Channels;
+    if (shown_at == Field::ChipFile) shown_at = Field::Chip;
+    if (!errors_.count(shown_at)) shown_at = Field::General;
+    messages[shown_at] << Q(error.Text());
+  }
+  for (const auto& [field, label] : errors_) {
+    const auto found = messages.find(field);
+    const bool invalid = found != messages.end();
+    QStringList shown = invalid ? found->second : QStringList();
+    if (shown.size() > kMessagesShown) {
+      const qsizetype more = shown.size() - kMessagesShown;
+      shown = shown.mid(0, kMessagesShown) << QString("… and %1 more").arg(more);
+    }
+    label->setText(shown.join('\n'));
+    label->setVisible(invalid);
+    if (QWidget* widget = FieldWidget(field)) {
+      MarkInvalid(widget, invalid);
+      widget->setAccessibleDescription(invalid ? shown.join(' ') : QString());
+    }
+  }
+}
+
+QWidget* InputsPanel::FieldWidget(Field field) const {
+  if (field == Field::Channels) return channels_;
+  if (field == Field::Chip) return chip_;
+  const auto found = edits_.find(field);
+  return found == edits_.end() ? nullptr : found->second;
+}
+
+}  // namespace quorvix::planner

@@ -1,0 +1,56 @@
+// One tab of the results: a plan's summary lines over a table of its rows,
+// sortable by value, whose selected rows copy as text.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "plan/collected_plan.h"
+
+class QLabel;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace quorvix::planner {
+
+class RowsModel;
+
+class ResultsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `name` names the table and the summary for assistive tools.
+  explicit ResultsPage(const QString& name, QWidget* parent = nullptr);
+
+  // Shows `plan`'s rows (none without a plan) under its summary lines, with
+  // `before` and `after` around those lines; the selection is cleared.
+  void Show(const std::optional<plan::CollectedPlan>& plan, const QStringList& before,
+            const QStringList& after);
+  // Greys the table and the summary: they answer inputs typed before.
+  void ShowStale(bool stale);
+
+  // The selected rows as model rows, in the order they were selected.
+  std::vector<int> SelectedModelRows() const;
+  // Selects one model row alone and scrolls to it.
+  void SelectModelRow(int row);
+  // The selected rows in the order shown as tab-separated text under a
+  // header line; "" when none is selected.
+  QString SelectedRowsText() const;
+
+  RowsModel* Model() const { return model_; }
+  QTableView* View() const { return view_; }
+  QLabel* Summary() const { return summary_; }
+
+ signals:
+  void SelectionChanged();
+
+ private:
+  QLabel* summary_;
+  RowsModel* model_;
+  QSortFilterProxyModel* proxy_;
+  QTableView* view_;
+};
+
+}  // namespace quorvix::planner

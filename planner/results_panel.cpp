@@ -1,0 +1,150 @@
+#include "planner/results_panel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "planner/candidates_chart.h"
+#include "planner/error_marks.h"
+#include "planner/results_page.h"
+#include "planner/rows_model.h"
+
+namespace quorvix::planner {
+namespace {
+
+const char* const kTabNames[] = {"Exact ratios", "Nearest outputs", "Common R"};
+constexpr int kBusyDelayMs = 200;
+
+}  // namespace
+
+ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* status = new QHBoxLayout;
+  general_error_ = new QLabel;
+  general_error_->setObjectName("generalError");
+  general_error_->setAccessibleName("Plan error");
+  ShowAsError(general_error_);
+  general_error_->setWordWrap(true);
+  general_error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  general_error_->hide();
+  busy_ = new QProgressBar;
+  busy_->setRange(0, 0);
+  busy_->setMaximumWidth(160);
+  busy_->setFormat("planning…");
+  busy_->setTextVisible(true);
+  busy_->setAccessibleName("Planning");
+  busy_->hide();
+  status->addWidget(general_error_, 1);
+  status->addWidget(busy_);
+  layout->addLayout(status);
+
+  tabs_ = new QTabWidget;
+  tabs_->setAccessibleName("Results");
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    pages_[i] = new ResultsPage(kTabNames[i]);
+    connect(pages_[i], &ResultsPage::SelectionChanged, this, &ResultsPanel::SyncChartSelection);
+    tabs_->addTab(pages_[i], kTabNames[i]);
+  }
+  connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::PlotCurrentTab);
+  splitter_ = new QSplitter(Qt::Vertical);
+  splitter_->addWidget(tabs_);
+  splitter_->setChildrenCollapsible(false);
+  layout->addWidget(splitter_, 1);
+
+  auto* copy = new QAction("&Copy rows", this);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(copy, &QAction::triggered, this,
+          [this] { QGuiApplication::clipboard()->setText(SelectedRowsText()); });
+  tabs_->addAction(copy);
+
+  busy_delay_.setSingleShot(true);
+  busy_delay_.setInterval(kBusyDelayMs);
+  connect(&busy_delay_, &QTimer::timeout, busy_, &QWidget::show);
+}
+
+void ResultsPanel::PlanStarted() {
+  if (!busy_delay_.isActive() && !busy_->isVisible()) busy_delay_.start();
+}
+
+void ResultsPanel::ShowAnswer(const PlanAnswer& answer) {
+  busy_delay_.stop();
+  busy_->hide();
+  // A failed plan leaves the last answer on screen, greyed: it is not the
+  // answer to what is typed now.
+  for (ResultsPage* page : pages_) page->ShowStale(answer.failed);
+  if (chart_) chart_->setEnabled(!answer.failed);
+  if (answer.failed) return;
+
+  const std::optional<Tab> was = CurrentTab();
+  const std::optional<plan::CollectedPlan>* plans[] = {&answer.exact, &answer.nearest,
+                                                       &answer.common_r};
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    QStringList before;
+    QStringList after;
+    if (i == static_cast<std::size_t>(Tab::Exact)) {
+      for (const std::string& note : answer.notes) after << QString::fromStdString(note);
+    }
+    if (i == static_cast<std::size_t>(Tab::Nearest) && answer.nearest_automatic) {
+      before << "No exact ratio in range: the nearest achievable outputs instead.";
+    }
+    pages_[i]->Show(*plans[i], before, after);
+    tabs_->setTabEnabled(static_cast<int>(i), plans[i]->has_value());
+  }
+  // Where the answer is: the nearest outputs when nothing is exact.
+  if (answer.nearest_automatic) {
+    tabs_->setCurrentIndex(static_cast<int>(Tab::Nearest));
+  } else if (!was || !tabs_->isTabEnabled(static_cast<int>(*was)) ||
+             (*was == Tab::Nearest && nearest_shown_ && !answer.nearest)) {
+    tabs_->setCurrentIndex(static_cast<int>(Tab::Exact));
+  }
+  nearest_shown_ = answer.nearest_automatic;
+  PlotCurrentTab();
+}
+
+std::optional<Tab> ResultsPanel::CurrentTab() const {
+  const int index = tabs_->currentIndex();
+  if (index < 0) return std::nullopt;
+  return static_cast<Tab>(index);
+}
+
+QString ResultsPanel::SelectedRowsText() const {
+  const std::optional<Tab> tab = CurrentTab();
+  return tab ? Page(*tab)->SelectedRowsText() : QString();
+}
+
+void ResultsPanel::EnsureChart() {
+  if (chart_) return;
+  chart_ = new CandidatesChart;
+  chart_->setAccessibleName("Candidates plot");
+  splitter_->addWidget(chart_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
+  connect(chart_, &CandidatesChart::RowClicked, this, &ResultsPanel::SelectModelRow);
+}
+
+void ResultsPanel::PlotCurrentTab() {
+  const std::optional<Tab> tab = CurrentTab();
+  const bool plottable = tab && *tab != Tab::CommonR && Page(*tab)->Model()->rowCount() > 0;
+  if (!plottable && !chart_) return;
+  EnsureChart();
+  chart_->Plot(plottable ? Page(*tab)->Model() : nullptr, tab == Tab::Nearest);
+  SyncChartSelection();
+}
+
+void ResultsPanel::SyncChartSelection() {
+  const std::optional<Tab> tab = CurrentTab();
+  if (chart_ && tab) chart_->Mark(Page(*tab)->SelectedModelRows());
+}
+
+void ResultsPanel::SelectModelRow(int row) {
+  if (const std::optional<Tab> tab = CurrentTab()) Page(*tab)->SelectModelRow(row);
+}
+
+}  // namespace quorvix::planner

@@ -1,0 +1,61 @@
+// The planner window's answers: a tab for each plan (exact ratios, nearest
+// outputs, common R), the plot of the shown tab, the error of the plan as a
+// whole and a busy bar while a plan takes a moment.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "planner/plan_job.h"
+
+class QLabel;
+class QProgressBar;
+class QSplitter;
+class QTabWidget;
+
+namespace quorvix::planner {
+
+class CandidatesChart;
+class ResultsPage;
+
+class ResultsPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ResultsPanel(QWidget* parent = nullptr);
+
+  // A plan started: the busy bar shows if no answer comes soon.
+  void PlanStarted();
+  // Shows the answer's plans, each in its tab, and the tab where the answer
+  // is; a failed answer greys what is shown instead.
+  void ShowAnswer(const PlanAnswer& answer);
+
+  // The shown tab; none before there are tabs.
+  std::optional<Tab> CurrentTab() const;
+  // The shown table's selected rows as Ctrl+C copies them.
+  QString SelectedRowsText() const;
+
+  ResultsPage* Page(Tab tab) const { return pages_[static_cast<std::size_t>(tab)]; }
+  QTabWidget* Tabs() const { return tabs_; }
+  QLabel* GeneralError() const { return general_error_; }
+  CandidatesChart* Chart() const { return chart_; }
+
+ private:
+  void EnsureChart();
+  void PlotCurrentTab();
+  void SyncChartSelection();
+  void SelectModelRow(int row);
+
+  QLabel* general_error_ = nullptr;
+  QProgressBar* busy_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  std::array<ResultsPage*, 3> pages_{};
+  CandidatesChart* chart_ = nullptr;  // made when there is first something to plot
+  bool nearest_shown_ = false;        // the nearest tab came up by itself
+  QTimer busy_delay_;
+};
+
+}  // namespace quorvix::planner
