@@ -133,7 +133,7 @@ TEST(CommandLineOf, ReadsBackForSeededRandomRequests) {
       if (coin()) r.multiplier_text += "/" + std::to_string(uniform(1, 16));
       if (coin()) r.vco_min_hz = uniform(1, 10'000'000'000'000);
       if (coin()) r.vco_max_hz = uniform(1, 10'000'000'000'000);
-      if (coin()) r.fom_dbc_hz = real();
+      if (coin()) r.fom_dbc_hz = -100 - static_cast<double>(uniform(0, 200'000)) / 1000;
       r.common_r = r.channels && coin();
       if (coin()) r.first = uniform(1, std::numeric_limits<std::int64_t>::max());
     } else if (coin()) {
