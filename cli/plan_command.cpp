@@ -89,6 +89,10 @@ int PlanWithChips(const PlanRequest& options, const PlannerStreams& streams,
     diagnostics.Report(UnknownChipMessage(chips, *options.chip));
     return kExitUsage;
   }
+  if (const auto error = chip ? CheckForChip(options, *chip) : std::nullopt) {
+    diagnostics.Report(error->Text());
+    return kExitUsage;
+  }
   return RunWithChannels(options, chip, streams, diagnostics);
 }
 

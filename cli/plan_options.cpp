@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "cli/exit_status.h"
@@ -114,6 +115,13 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
                "with --channels: the R at which every channel is exact at once");
 
   try {
+    // "--fom=" is an option whose value was left out, whatever follows it.
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+      const std::string_view argument = argv[i];
+      if (argument.starts_with("--") && argument.size() > 3 && argument.ends_with("=")) {
+        throw CLI::ValidationError(std::string(argument.substr(0, argument.size() - 1)), "needs a value");
+      }
+    }
     app.parse(argc, argv);
     const auto given = [&](const std::string& name) { return app.count(name) > 0; };
     options.format = formats.at(format_name);

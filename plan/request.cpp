@@ -74,13 +74,20 @@ void Store(std::optional<T> value, U& target) {
 }  // namespace
 
 std::vector<std::string> SplitList(const std::string& text) {
+  if (text.find(kListSeparator) == std::string::npos) return {text};
+  // Blanks around a slash separate the items: "4 / 8" is "4/8".
+  const auto trimmed = [](std::string item) {
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    return item;
+  };
   std::vector<std::string> items;
   std::size_t start = 0;
   for (std::size_t slash; (slash = text.find(kListSeparator, start)) != std::string::npos;
        start = slash + 1) {
-    items.push_back(text.substr(start, slash - start));
+    items.push_back(trimmed(text.substr(start, slash - start)));
   }
-  items.push_back(text.substr(start));
+  items.push_back(trimmed(text.substr(start)));
   return items;
 }
 
@@ -162,6 +169,16 @@ std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, co
 
 std::optional<FieldError> CheckOptions(const PlanRequest& request) {
   if (request.from > request.to) return FieldError{RequestField::From, "must not be above --to"};
+  const RowFilters& filters = request.filters;
+  if (filters.pd_min_khz && filters.pd_max_khz && *filters.pd_min_khz > *filters.pd_max_khz) {
+    return FieldError{RequestField::PdMin, "must not be above --pd-max"};
+  }
+  if (filters.n_min && filters.n_max && *filters.n_min > *filters.n_max) {
+    return FieldError{RequestField::NMin, "must not be above --n-max"};
+  }
+  if (request.vco_min_hz && request.vco_max_hz && *request.vco_min_hz > *request.vco_max_hz) {
+    return FieldError{RequestField::VcoMin, "must not be above --vco-max"};
+  }
   if (request.common_r && !request.channels) {
     return FieldError{RequestField::CommonR, "needs a channel list (--channels)"};
   }

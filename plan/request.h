@@ -18,7 +18,8 @@ inline constexpr std::int64_t kLargestR = 2147483647;
 // belongs to no number and to no decimal separator.
 inline constexpr char kListSeparator = '/';
 
-// "1/2/4" -> {"1", "2", "4"}; "96" -> {"96"}; "" -> {""}.
+// "1/2/4" -> {"1", "2", "4"}; "4 / 8" -> {"4", "8"}; "96" -> {"96"}; "" -> {""}.
+// A lone value is left as typed: it is read as the calculator window reads it.
 std::vector<std::string> SplitList(const std::string& text);
 
 // What to plan: the inputs as texts (read as the calculator window reads
@@ -87,9 +88,9 @@ const char* OptionName(RequestField field);
 //   (VcoMin, "2200,5") with ',' -> request.vco_min_hz = 2200500000
 std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, const std::string& text);
 
-// The rules between options, in the order they are checked:
-// --from not above --to, --common-r only with a channel list, not --first
-// with --nearest.
+// The rules between options, in the order they are checked: no lower
+// bound above its upper one (R, PD, N, VCO), --common-r only with a
+// channel list, not --first with --nearest.
 std::optional<FieldError> CheckOptions(const PlanRequest& request);
 
 // The rule between the options and the inputs: the nearest outputs plan one

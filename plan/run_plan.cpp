@@ -239,6 +239,21 @@ std::vector<SearchInputs> ReadCombinations(const PlanRequest& request, const std
   for (const SearchInputs& inputs : combinations) {
     CheckWholeHertz(inputs, "chips and lists are", request.decimal_separator);
   }
+  // A value listed twice would repeat every row of its combinations.
+  const std::size_t references = request.StdTexts().size();
+  for (std::size_t i = 0; i < combinations.size(); ++i) {
+    for (std::size_t j = i + 1; j < combinations.size(); ++j) {
+      const SearchInputs& a = combinations[i];
+      const SearchInputs& b = combinations[j];
+      if (a.Multiplier != b.Multiplier || a.StdHz != b.StdHz || a.StdMHz != b.StdMHz) continue;
+      const bool same_multiplier_item = i / references == j / references;
+      failed = same_multiplier_item ? RequestField::References : RequestField::Multipliers;
+      throw NotPlannable(same_multiplier_item
+                             ? "the reference " + FloatToStr(a.StdMHz, request.decimal_separator) +
+                                   " MHz is in the list twice"
+                             : "the multiplier " + IntToStr(a.Multiplier) + " is in the list twice");
+    }
+  }
   return combinations;
 }
 
@@ -316,15 +331,27 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipProfile* ch
   const auto writer = streams.MakeWriter(request.format, Layout::SinglePlan, request.decimal_separator);
   writer->Begin(table.columns);
   writer->Section(table.title, std::nullopt);
-  WriteCommonR(plan, shown, locals, wide, request.first, *writer, [&](std::int64_t rows) {
+  const std::int64_t rows = WriteCommonR(plan, shown, locals, wide, request.first, *writer, [&](std::int64_t rows) {
     diagnostics.Progress([&] { return IntToStr(rows) + " common R so far"; });
     CheckOutput(streams.out);
   });
+  // csv and json carry no summary: why there is no common R goes beside them.
+  if (!wide && rows == 0) {
+    for (const std::string& note : plan.notes) diagnostics.Report(note);
+    if (plan.notes.empty()) diagnostics.Report("no common R for " + std::to_string(locals.size()) + " channels");
+  }
   writer->End();
   return status;
 }
 
 }  // namespace
+
+std::optional<FieldError> CheckForChip(const PlanRequest& request, const ChipProfile& chip) {
+  if (request.from <= chip.r_max) return std::nullopt;
+  return FieldError{RequestField::From, std::to_string(request.from) + " is beyond the R counter of " +
+                                            Printable(chip.name) + ", " + std::to_string(chip.r_min) +
+                                            " to " + std::to_string(chip.r_max)};
+}
 
 PlanOutcome RunPlan(const PlanRequest& request, const ChipProfile* chip, const PlanIo& streams) {
   using Status = PlanOutcome::Status;

@@ -53,6 +53,11 @@ struct PlanIo {
   }
 };
 
+// The request against the chip's counters: --from beyond its R counter
+// plans nothing, and says so here rather than as an empty plan.
+//   from 2000 with ADF4351 -> "2000 is beyond the R counter of ADF4351, 1 to 1023"
+std::optional<FieldError> CheckForChip(const PlanRequest& request, const ChipProfile& chip);
+
 // How a run ended.
 struct PlanOutcome {
   enum class Status {

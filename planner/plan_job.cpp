@@ -130,6 +130,11 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
     return answer;
   }
   const plan::PlanRequest& request = exact_request.request;
+  if (const auto error = chip ? plan::CheckForChip(request, *chip) : std::nullopt) {
+    answer.errors.push_back(*error);
+    answer.failed = true;
+    return answer;
+  }
   Run exact = RunOne(request, chip, typed.text, cancelled);
   if (inputs.use_channels) {
     // Each bad line under the list, by the line typed; the others stand.

@@ -2,6 +2,7 @@
 // request: what the planner window shows must run the plan it ran.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -57,7 +58,7 @@ TEST(CommandLineOf, ReadsBackAsTheRequest) {
     PlanRequest r = Inputs("-11794", "-96", "10");
     r.from = 7;
     r.to = kLargestR;
-    r.filters = {5400.5, 1e-7, std::numeric_limits<std::int64_t>::min(), 5};
+    r.filters = {1e-7, 5400.5, std::numeric_limits<std::int64_t>::min(), 5};
     r.format = OutputFormat::Json;
     cases.emplace_back("negative inputs, every filter", r);
   }
@@ -120,8 +121,10 @@ TEST(CommandLineOf, ReadsBackForSeededRandomRequests) {
     r.decimal_separator = separators[uniform(0, 3)];
     r.from = uniform(1, kLargestR);
     r.to = uniform(r.from, kLargestR);
-    if (coin()) r.filters.pd_min_khz = real();
-    if (coin()) r.filters.pd_max_khz = real();
+    const double pd_a = real();
+    const double pd_b = real();
+    if (coin()) r.filters.pd_min_khz = std::min(pd_a, pd_b);
+    if (coin()) r.filters.pd_max_khz = std::max(pd_a, pd_b);
     if (coin()) r.filters.n_min = uniform(std::numeric_limits<std::int64_t>::min(), 0);
     if (coin()) r.filters.n_max = uniform(0, std::numeric_limits<std::int64_t>::max());
     r.format = static_cast<OutputFormat>(uniform(0, 2));
@@ -131,8 +134,10 @@ TEST(CommandLineOf, ReadsBackForSeededRandomRequests) {
     if (design) {
       if (coin()) r.chip = chips[uniform(0, 2)];
       if (coin()) r.multiplier_text += "/" + std::to_string(uniform(1, 16));
-      if (coin()) r.vco_min_hz = uniform(1, 10'000'000'000'000);
-      if (coin()) r.vco_max_hz = uniform(1, 10'000'000'000'000);
+      const std::int64_t vco_a = uniform(1, 10'000'000'000'000);
+      const std::int64_t vco_b = uniform(1, 10'000'000'000'000);
+      if (coin()) r.vco_min_hz = std::min(vco_a, vco_b);
+      if (coin()) r.vco_max_hz = std::max(vco_a, vco_b);
       if (coin()) r.fom_dbc_hz = -100 - static_cast<double>(uniform(0, 200'000)) / 1000;
       r.common_r = r.channels && coin();
       if (coin()) r.first = uniform(1, std::numeric_limits<std::int64_t>::max());
