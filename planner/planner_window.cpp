@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plan/toml_text.h"
 #include "planner/inputs_panel.h"
 #include "planner/plan_file.h"
 #include "planner/results_page.h"
@@ -171,15 +172,16 @@ bool PlannerWindow::SavePlan(const QString& path, QString& error) const {
 }
 
 bool PlannerWindow::OpenPlan(const QString& path, QString& error) {
-  std::ifstream in(S(path), std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
+  // Read bounded and never waited on: a device or a FIFO is refused at once.
+  std::string text;
+  try {
+    text = plan::ReadTomlFile(S(path));
+  } catch (const plan::TomlFileError& failure) {
+    error = Q(failure.what());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
-    SetInputs(ReadPlanFile(text.str(), S(path)));
+    SetInputs(ReadPlanFile(text, S(path)));
   } catch (const PlanFileError& failure) {
     error = Q(failure.what());
     return false;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -397,6 +398,33 @@ class PlannerWindowTest : public QObject {
     window_ = std::make_unique<PlannerWindow>();
     window_->RestoreSettings();
     QCOMPARE(window_->Inputs(), inputs);
+  }
+
+  // /dev/zero grew the window by 150 MB/s and a FIFO hung it for good:
+  // plan files are read bounded, and never waited on.
+  void unreadablePlanFilesAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("/dev/zero") << "/dev/zero" << "/dev/zero: not a regular file";
+    QTest::newRow("a FIFO") << "{fifo}" << "fifo.toml: not a regular file";
+    QTest::newRow("a directory") << "{dir}" << ": is a directory";
+    QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 1048576 bytes";
+    QTest::newRow("a NUL byte") << "{nul}" << "nul.toml: not a text file (a NUL byte)";
+  }
+  void unreadablePlanFilesAreRefusedAtOnce() {
+    QFETCH(QString, path);
+    QFETCH(QString, says);
+    const QString fifo = dir_.filePath("fifo.toml");
+    if (!QFile::exists(fifo)) QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+    std::ofstream(dir_.filePath("big.toml").toStdString()) << "# " << std::string(2 << 20, 'x') << "\n";
+    std::ofstream(dir_.filePath("nul.toml").toStdString(), std::ios::binary) << std::string("[plan]\0", 7);
+    path.replace("{fifo}", fifo).replace("{dir}", dir_.path());
+    path.replace("{big}", dir_.filePath("big.toml")).replace("{nul}", dir_.filePath("nul.toml"));
+    const PlannerInputs before = window_->Inputs();
+    QString error;
+    QVERIFY(!window_->OpenPlan(path, error));
+    QVERIFY2(error.endsWith(says), qPrintable(error));
+    QCOMPARE(window_->Inputs(), before);
   }
 
   // Settings nested 100000 levels deep overflowed the TOML parser's stack
