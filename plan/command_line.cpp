@@ -80,6 +80,27 @@ std::string ShellLine(const std::vector<std::string>& arguments) {
       line += " " + argument;
       continue;
     }
+    // Control bytes never reach the screen raw: bash's $'...' spells them.
+    const bool control = std::any_of(argument.begin(), argument.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (control) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      line += " $'";
+      for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+          line += "\\x";
+          line += kHex[byte >> 4];
+          line += kHex[byte & 0xf];
+        } else {
+          if (c == '\'' || c == '\\') line += '\\';
+          line += c;
+        }
+      }
+      line += "'";
+      continue;
+    }
     line += " '";
     for (const char c : argument) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
     line += "'";

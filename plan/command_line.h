@@ -18,9 +18,10 @@ namespace quorvix::plan {
 std::vector<std::string> CommandLineOf(const PlanRequest& request);
 
 // "quorvix-plan" and the arguments, each quoted for a POSIX shell where it
-// needs it.
+// needs it; one with control bytes in bash's $'...' with them as \xHH, so
+// the line is safe to show and still runs.
 //   {"--chip=ADF4351", "--", "9750", "4", "25"} -> "quorvix-plan --chip=ADF4351 -- 9750 4 25"
-//   {""} -> "quorvix-plan ''"
+//   {""} -> "quorvix-plan ''"   {"a\x1b'"} -> "quorvix-plan $'a\\x1b\\''"
 std::string ShellLine(const std::vector<std::string>& arguments);
 
 }  // namespace quorvix::plan

@@ -159,6 +159,7 @@ TEST(ShellLine, QuotesWhatAShellWouldSplitOrExpand) {
       {{"--chip-file=my chips.toml"},               "quorvix-plan '--chip-file=my chips.toml'"},
       {{"--chip=it's"},                             "quorvix-plan '--chip=it'\\''s'"},
       {{"$(rm)"},                                   "quorvix-plan '$(rm)'"},
+      {{"--chip=\x1b]0;x\a'\\"},                      "quorvix-plan $'--chip=\\x1b]0;x\\x07\\'\\\\'"},
   };
   // clang-format on
   for (const auto& [arguments, line] : cases) EXPECT_EQ(ShellLine(arguments), line);
