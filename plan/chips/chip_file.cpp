@@ -175,9 +175,19 @@ class ChipReader {
 }  // namespace
 
 std::vector<ChipProfile> LoadChipProfiles(const std::string& path) {
+  std::string text;
+  try {
+    text = ReadTomlFile(path);
+  } catch (const TomlFileError& error) {
+    throw ChipFileError(error.what());
+  }
+  return ReadChipProfiles(text, path);
+}
+
+std::vector<ChipProfile> ReadChipProfiles(std::string_view text, const std::string& path) {
   toml::table file;
   try {
-    file = ParseToml(ReadTomlFile(path), path);
+    file = ParseToml(text, path);
   } catch (const TomlFileError& error) {
     throw ChipFileError(error.what());
   }

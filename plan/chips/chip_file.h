@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plan/chips/chip_profile.h"
@@ -23,6 +24,9 @@ class ChipFileError : public std::runtime_error {
 // line and column for a syntax error, a missing or mistyped field, or a
 // range that is empty or not positive.
 std::vector<ChipProfile> LoadChipProfiles(const std::string& path);
+
+// The same for the text of such a file, named `path` in messages.
+std::vector<ChipProfile> ReadChipProfiles(std::string_view text, const std::string& path);
 
 // The profile named `name` (letters compared without case), or nullptr.
 const ChipProfile* FindChip(const std::vector<ChipProfile>& chips, const std::string& name);
