@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plan/error_text.h"
 #include "plan/exact/rational_text.h"
 #include "search/hertz.h"
 #include "search/number_text.h"
@@ -59,6 +60,7 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
     // The reference alone sets it: the same for every divider and feedback point.
     const RRange r_range = RRangeOf(input, limits);
     bool any_in_range = false;
+    bool any_counted = false;  // a prescaler can count some in-range VCO
     for (const std::int64_t divider : dividers) {
       Combination combination;
       combination.inputs = input;
@@ -84,6 +86,7 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
           const auto counted_hz = static_cast<std::int64_t>(CeilDivide(vco.num, vco.den * feedback_divider));
           const auto smallest = chip->SmallestN(counted_hz);
           if (!smallest) continue;
+          any_counted = true;
           n_bounds.n_min = std::max(n_bounds.n_min.value_or(smallest->n_min), smallest->n_min);
           n_bounds.n_max = std::min(n_bounds.n_max.value_or(chip->n_max), chip->n_max);
           combination.prescaler = smallest->prescaler;
@@ -93,6 +96,14 @@ DesignSpace CombinationsOf(const std::vector<SearchInputs>& inputs, const Design
                             : PassingMultiples(combination.ratio, r_range, n_bounds);
         space.combinations.push_back(combination);
       }
+    }
+    if (any_in_range && limits.chip && !any_counted) {
+      std::string prescalers;
+      for (const Prescaler& prescaler : limits.chip->prescalers) {
+        prescalers += (prescalers.empty() ? "" : ", ") + Printable(prescaler.name) +
+                      (prescaler.vco_max_hz ? " up to " + MHzText(*prescaler.vco_max_hz) + " MHz" : "");
+      }
+      space.left_out.push_back({input, "no prescaler can count the VCO (" + prescalers + ")"});
     }
     if (!any_in_range) {
       const Ratio vco = ReducedRatio(input.LocalHz, input.Multiplier);
