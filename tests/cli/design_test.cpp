@@ -26,6 +26,7 @@ TEST(Design, TheFourJobsOfAnEngineer) {
     std::string what;
     std::vector<std::string> args;
     std::vector<Row> rows;  // csv, the first ones
+    std::string list = "";  // standard input, for a channel list
   };
   // clang-format off
   const Job jobs[] = {
@@ -56,12 +57,37 @@ TEST(Design, TheFourJobsOfAnEngineer) {
         {"96", "10", "122.854166666667", "20.8333333333333", "5897", "480"},
         {"96", "25", "122.854166666667", "20.8333333333333", "5897", "1200"},
         {"96", "10", "122.854166666667", "10.4166666666667", "11794", "960"}}},
+      // 8800 / 4 = 2200 MHz, the VCO's minimum itself, at D 1; N/R = 2200/25 = 88.
+      {"VCO on the chip's minimum", {"--chip", "ADF4351", "--first", "1", "8800", "4", "25"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"4", "25", "1", "vco", "2200", "25000", "88", "1", "4/5", "-96.1"}}},
+      // 250 MHz is above the ADF4159's 110 MHz phase detector: R >= 250/110,
+      // so R 3 (83.3 MHz), N = 7500 / 83.3 = 90; never R 2 at 125 MHz.
+      {"reference above the PD maximum", {"--chip", "ADF4159", "--first", "1", "7500", "1", "250"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"1", "250", "1", "vco", "7500", "83333.3333333333", "90", "3", "4/5", "-105.7"}}},
+      // N = 10·R: --n-min 5 would allow R 1, the 4/5 prescaler's 23 first allows R 3.
+      {"--n-min below the prescaler's", {"--chip", "ADF4159", "--n-min", "5", "--first", "1", "1000", "1", "100"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"1", "100", "1", "vco", "1000", "33333.3333333333", "30", "3", "4/5", "-119.2"}}},
+      // The noise of 11794 96 10 with the FOM of TheEstimatedInBandNoise:
+      // the signs of N and the multiplier do not change it.
+      {"noise with a negative multiplier", {"--fom=-230", "--first", "1", "--", "11794", "-96", "10"},
+       {{"multiplier", "std_mhz", "vco_mhz", "pd_khz", "n", "r", "noise_dbc_hz"},
+        {"-96", "10", "-122.854166666667", "20.8333333333333", "-5897", "480", "-71.8"}}},
+      // 5740 / 30 = 574/3 and 5745 / 30 = 383/2: the common R are 6k, and
+      // the first from R 7 is 12 (N 2296 and 2298), not 6.
+      {"common R from --from up", {"--channels", "-", "--common-r", "--from", "7", "--first", "1", "1", "30"},
+       {{"multiplier", "std_mhz", "pd_khz", "r", "local_mhz", "n"},
+        {"1", "30", "2500", "12", "5740", "2296"},
+        {"1", "30", "2500", "12", "5745", "2298"}},
+       "5740\n5745\n"},
   };
   // clang-format on
   for (const Job& job : jobs) {
     std::vector<std::string> args = {"--format", "csv"};
     args.insert(args.end(), job.args.begin(), job.args.end());
-    const PlanRun run = Plan(args);
+    const PlanRun run = Plan(args, job.list);
     ASSERT_EQ(run.status, kExitRan) << job.what << ": " << run.err;
     EXPECT_EQ(CsvRows(run).size() + 1, job.rows.size()) << job.what;
     std::vector<Row> rows = {Split(Lines(run.out)[0], ',')};
@@ -92,6 +118,7 @@ TEST(Design, NothingFoundSaysWhy) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> summary;
+    std::string list = "";  // standard input, for a channel list
   };
   const Case cases[] = {
       {{"--chip", "ADF4351", "11794", "1", "10"},
@@ -105,9 +132,15 @@ TEST(Design, NothingFoundSaysWhy) {
        {"0 exact ratios from 0 of 1 combination, highest phase detector first",
         "none: ×96, 10 MHz: every exact ratio is R = 480·k, N = 5897·k, and none is within the "
         "limits"}},
+      // 20000 and 30000 MHz behind a doubler are beyond the VCO at every D:
+      // the first of them is named.
+      {{"--channels", "-", "--common-r", "--chip", "ADF4351", "--first", "1", "2", "10"},
+       {"0 common R values for 3 channels, highest phase detector first",
+        "×2, 10 MHz, D 1: the VCO of line 2 is out of range"},
+       "5725\n20000\n30000\n"},
   };
   for (const Case& test : cases) {
-    const PlanRun run = Plan(test.args);
+    const PlanRun run = Plan(test.args, test.list);
     ASSERT_EQ(run.status, kExitRan) << run.err;
     std::vector<std::string> lines = Lines(run.out);
     lines.erase(lines.begin(), lines.end() - static_cast<long>(test.summary.size()));
