@@ -69,7 +69,7 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
       "n_max = 65535\npd_max_mhz = 32.0\nvco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n";
   struct Row {
     std::string text;
-    std::string message;  // after "<path>:"
+    std::string message;  // after "<path>:"; empty: the file loads and the plan runs
   };
   // clang-format off
   const Row rows[] = {
@@ -78,6 +78,13 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
       {"[chips.MINE]\nr_min = -1\nr_max = 1023\n" + valid_tail,      "2:9: MINE: r_min (-1) must be at least 1"},
       {"[chips.MINE]\nr_min = 8\nr_max = 4\n" + valid_tail,          "3:9: MINE: r_max (4) must be at least 8"},
       {"[chips.MINE]\nr_min = 1\nr_max = 1.5\n" + valid_tail,        "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 2.0\n" + valid_tail,        "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_min = 100\nn_max = 100\npd_max_mhz = 32.0\n"
+       "vco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n",             ""},  // one N only, but a valid one
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\npd_min_mhz = 40.0\n" + valid_tail,
+                                                                     "4:14: MINE: pd_min_mhz must not be above pd_max_mhz"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\noutput_dividers = [0]\n" + valid_tail,
+                                                                     "4:20: MINE: output_dividers dividers are whole numbers >= 1"},
       {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = 32.0\n"
        "vco_min_mhz = 4400.0\nvco_max_mhz = 2200.0\n",               "6:15: MINE: vco_min_mhz must not be above vco_max_mhz"},
       {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = -3\n"
@@ -90,6 +97,11 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
   for (const Row& row : rows) {
     std::ofstream(path) << row.text;
     const PlanRun run = Plan({"--chip-file", path.string(), "--chip", "MINE", "9750", "4", "25"});
+    if (row.message.empty()) {
+      EXPECT_EQ(run.status, kExitRan) << row.text << "\n" << run.err;
+      EXPECT_EQ(run.err, "") << row.text;
+      continue;
+    }
     EXPECT_EQ(run.status, kExitUsage) << row.text;
     EXPECT_TRUE(run.err.starts_with(path.string() + ":" + row.message)) << row.text << "\n" << run.err;
     EXPECT_EQ(run.out, "") << "nothing runs";
