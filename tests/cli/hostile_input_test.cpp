@@ -200,6 +200,11 @@ const Row kRows[] = {
                             "\xEF\xBB\xBF" "11794\n"},
     {"escape sequences",    {"--channels", "-", "96", "10"}, In::List, Out::Captured, kExitStopped,
                             "line 1: '\\x1b]0;pwned\\x07\\x1b[2J\\x7f' は", "", "\x1b]0;pwned\a\x1b[2J\x7f\n"},
+    {"\\x1f in json",       {"--channels", "-", "--format", "json", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '\\x1f' は", "{\"line\": 1, \"local_text\": \"\\u001f\", \"local_mhz\": null",
+                            "\x1f\n"},
+    {"\\r in a csv cell",   {"--channels", "-", "--format", "csv", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '1\\x0d2' は", "\n\"1\r2\",,,,,\"", "1\r2\n"},
     // Separators that belong to a number's other syntax, or are no character.
     {"separator 5",         {"--decimal-separator", "5", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator e",         {"--decimal-separator", "e", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
@@ -207,7 +212,9 @@ const Row kRows[] = {
     {"separator +",         {"--decimal-separator", "+", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator blank",     {"--decimal-separator", " ", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator newline",   {"--decimal-separator", "\n", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
+    {"separator E",         {"--decimal-separator", "E", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator \\xff",     {"--decimal-separator", "\xff", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
+    {"separator \\x7f",     {"--decimal-separator", "\x7f", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator ab",        {"--decimal-separator", "ab", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     // Whole numbers beyond their range: the option and its range in words.
     {"--n-min 10^23",       {"--n-min", "99999999999999999999999", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage,
