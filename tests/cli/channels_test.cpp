@@ -62,6 +62,7 @@ TEST(ChannelReader, KeepsTheNumbersOfTheirLines) {
       {"",                            {}},
       {" \t \n\r\n",                  {}},                            // blank, and a blank DOS line
       {long_line + "\n9600\n",        {"1:too long", "2:9600"}},
+      {std::string(kMaxChannelLineBytes + 1, ' ') + "\n", {"1:too long"}},  // too long, even blank
       {std::string(kMaxChannelLineBytes, '2') + "\n", {"1:" + std::string(kMaxChannelLineBytes, '2')}},
   };
   // clang-format on
