@@ -369,10 +369,14 @@ def IsDeclaration(masked, name_start):
     return bool(re.search(r"[\w>][&*]$|[^\s\->]>$", before))
 
 
+# Their two arguments swapped give the same value.
+SYMMETRIC = {"min", "max", "Gcd", "gcd", "lcm", "hypot", "swap"}
+
+
 def SwappedArguments(masked, text):
     for match in CALL.finditer(masked):
         name = match.group(1)
-        if name in KEYWORDS or IsDeclaration(masked, match.start()):
+        if name in KEYWORDS | SYMMETRIC or IsDeclaration(masked, match.start()):
             continue
         opening = match.end() - 1
         closing = Matching(masked, opening)
