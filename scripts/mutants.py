@@ -6,11 +6,10 @@ Applies one single-point fault at a time to each file (a flipped comparison,
 a bound off by one, floor for ceil, min for max, a dropped && or || term, an
 early return removed, two arguments swapped, an absolute value dropped),
 rebuilds only the test program that covers the file, runs its CTest entries
-and restores the file. A mutant
-is killed when a test fails, survives when all pass, and "did not build" when
-it does not compile.
+and restores the file. A mutant is killed when a test fails, survives when
+all pass, and "did not build" when it does not compile.
 
-Usage: scripts/mutants.py [--max N] [--list] [--jobs J] [FILE...]
+Usage: scripts/mutants.py [--max N] [--list] [--jobs J] [--timeout S] [FILE...]
 Without FILE, the sources changed since the merge base with main.
 A developer's tool before resolving an issue; too slow for CI.
 """
@@ -18,6 +17,7 @@ A developer's tool before resolving an issue; too slow for CI.
 import argparse
 import bisect
 import json
+import os
 import re
 import shutil
 import signal
@@ -234,7 +234,9 @@ def DroppedMagnitudes(masked, text):
         closing = Matching(masked, match.end() - 1)
         if closing > 0:
             inner = text[match.end():closing]
-            yield match.start(), closing + 1, f"({inner})", f"`{match.group(1)}({Short(inner, 30)})` -> `({Short(inner, 30)})`"
+            shown = Short(inner, 30)
+            yield (match.start(), closing + 1, f"({inner})",
+                   f"`{match.group(1)}({shown})` -> `({shown})`")
 
 
 def TermStart(masked, index):
@@ -251,7 +253,7 @@ def TermStart(masked, index):
             break
         if masked[i - 1: i + 1] in ("&&", "||"):
             break
-        if re.match(r"\breturn\b", masked[i - 5: i + 1]) and not masked[i + 1].isalnum():
+        if masked[i - 5: i + 1] == "return" and not re.match(r"\w", masked[i - 6] + masked[i + 1]):
             break
         i -= 1
     i += 1
@@ -474,21 +476,39 @@ def TestsPass(build, names, timeout):
 
 
 # The original of a file under mutation, kept until it is restored: a run
-# killed outright leaves it for the next run to put back.
+# killed outright leaves it for the next run to put back. The folder also
+# holds the running process's id, so that two runs never share a build.
+def Originals(build):
+    return build / "mutant-originals"
+
+
 def BackupOf(build, path):
-    return build / "mutant-originals" / path
+    return Originals(build) / "files" / path
 
 
-def RestoreLeftovers(build):
-    originals = build / "mutant-originals"
-    if not originals.exists():
-        return
-    for backup in originals.rglob("*"):
+def Running(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    return True
+
+
+def TakeOver(build):
+    """Puts back what a run killed outright left mutated, then claims the
+    build folder; stops if another run holds it."""
+    originals = Originals(build)
+    owner = originals / "pid"
+    if owner.exists() and Running(int(owner.read_text())):
+        sys.exit(f"another run (pid {owner.read_text()}) is mutating with {build.name}/")
+    for backup in (originals / "files").rglob("*"):
         if backup.is_file():
-            path = backup.relative_to(originals)
+            path = backup.relative_to(originals / "files")
             WriteSource(path, backup.read_bytes().decode("utf-8"))
             print(f"restored {path} from an interrupted run", flush=True)
-    shutil.rmtree(originals)
+    shutil.rmtree(originals, ignore_errors=True)
+    originals.mkdir(parents=True)
+    owner.write_text(str(os.getpid()))
 
 
 def Terminate(signum, frame):
@@ -516,7 +536,6 @@ def main():
     args = parser.parse_args()
 
     build = ROOT / args.build
-    RestoreLeftovers(build)
     files = args.files or ChangedFiles(args.base)
     for path in files:
         if not (ROOT / path).is_file() or path.split("/")[0] not in SUITES:
@@ -537,6 +556,7 @@ def main():
     for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(signum, Terminate)
     Configure(build)
+    TakeOver(build)
 
     counts = {path: {"killed": 0, "survived": 0, "did not build": 0} for path in files}
     survivors = []
@@ -577,11 +597,11 @@ def main():
                           f"({time.monotonic() - started:.0f} s)", flush=True)
             finally:
                 WriteSource(path, original)
-                backup.unlink()
+                backup.unlink(missing_ok=True)
     except KeyboardInterrupt:
         print("\ninterrupted; every file is restored", flush=True)
     finally:
-        shutil.rmtree(build / "mutant-originals", ignore_errors=True)
+        shutil.rmtree(Originals(build), ignore_errors=True)
 
     width = max(len(p) for p in files)
     print(f"\n{'file':<{width}}  mutants  killed  survived  did not build")
