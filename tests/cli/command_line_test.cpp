@@ -158,6 +158,7 @@ TEST(ShellLine, QuotesWhatAShellWouldSplitOrExpand) {
       {{"--", "", "96", "10"},                      "quorvix-plan -- '' 96 10"},
       {{"--chip-file=my chips.toml"},               "quorvix-plan '--chip-file=my chips.toml'"},
       {{"--chip=it's"},                             "quorvix-plan '--chip=it'\\''s'"},
+      {{"--chip-file=Bob's chips.toml"},            "quorvix-plan '--chip-file=Bob'\\''s chips.toml'"},
       {{"$(rm)"},                                   "quorvix-plan '$(rm)'"},
       {{"--chip=\x1b]0;x\a'\\"},                      "quorvix-plan $'--chip=\\x1b]0;x\\x07\\'\\\\'"},
   };

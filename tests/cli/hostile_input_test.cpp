@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/exit_status.h"
@@ -139,9 +140,11 @@ Ending RunBinary(const std::vector<std::string>& args, In in, Out out, Sigpipe s
 }
 
 // A control byte in a message could retitle or clear the user's terminal.
-bool HasControlByte(const std::string& text) {
+// `kept` are the ones a format keeps on purpose (csv quotes line breaks and tabs).
+bool HasControlByte(const std::string& text, std::string_view kept = "\n") {
   for (const char c : text) {
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) return true;
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    if (control && kept.find(c) == std::string_view::npos) return true;
   }
   return false;
 }
@@ -200,6 +203,11 @@ const Row kRows[] = {
                             "\xEF\xBB\xBF" "11794\n"},
     {"escape sequences",    {"--channels", "-", "96", "10"}, In::List, Out::Captured, kExitStopped,
                             "line 1: '\\x1b]0;pwned\\x07\\x1b[2J\\x7f' は", "", "\x1b]0;pwned\a\x1b[2J\x7f\n"},
+    {"\\x1f in json",       {"--channels", "-", "--format", "json", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '\\x1f' は", "{\"line\": 1, \"local_text\": \"\\u001f\", \"local_mhz\": null",
+                            "\x1f\n"},
+    {"\\r in a csv cell",   {"--channels", "-", "--format", "csv", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '1\\x0d2' は", "\n\"1\r2\",,,,,\"", "1\r2\n"},
     // Separators that belong to a number's other syntax, or are no character.
     {"separator 5",         {"--decimal-separator", "5", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator e",         {"--decimal-separator", "e", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
@@ -207,7 +215,9 @@ const Row kRows[] = {
     {"separator +",         {"--decimal-separator", "+", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator blank",     {"--decimal-separator", " ", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator newline",   {"--decimal-separator", "\n", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
+    {"separator E",         {"--decimal-separator", "E", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator \\xff",     {"--decimal-separator", "\xff", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
+    {"separator \\x7f",     {"--decimal-separator", "\x7f", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     {"separator ab",        {"--decimal-separator", "ab", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage, kSeparatorError},
     // Whole numbers beyond their range: the option and its range in words.
     {"--n-min 10^23",       {"--n-min", "99999999999999999999999", "11794", "96", "10"}, In::Null, Out::Captured, kExitUsage,
@@ -323,7 +333,7 @@ TEST(HostileInput, EachRunEndsWithItsStatusAndSaysWhy) {
       EXPECT_NE(ending.err.find(row.err), std::string::npos) << ending.err.substr(0, 600);
     }
     EXPECT_FALSE(HasControlByte(ending.err)) << ending.err.substr(0, 600);
-    EXPECT_FALSE(HasControlByte(ending.out)) << ending.out.substr(0, 600);
+    EXPECT_FALSE(HasControlByte(ending.out, "\n\r\t")) << ending.out.substr(0, 600);
     if (row.status == kExitUsage && row.out == Out::Captured) {
       EXPECT_EQ(ending.out, "") << "a plan was presented: " << ending.out.substr(0, 600);
     }

@@ -13,7 +13,7 @@ TEST(ChannelRanges, SpellsOutRangesAndKeepsOtherLines) {
   struct Case {
     const char* typed;
     char separator;
-    const char* text;
+    const char* text;  // nullptr: too long to spell out here
     std::vector<std::uint64_t> lines;
   };
   // clang-format off
@@ -26,12 +26,18 @@ TEST(ChannelRanges, SpellsOutRangesAndKeepsOtherLines) {
     {"-2 to 2 step 2\r\n",                    '.', "-2\n0\n2\n",                {1, 1, 1}},
     {"x\n\n7 to 7 step 1",                    '.', "x\n\n7\n",                  {1, 2, 3}},
     {"",                                      '.', "\n",                        {1}},
+    {"5725 to 5730",                          '.', "5725 to 5730\n",            {1}},  // no step: not a range
+    {"1 step 2 to 3",                         '.', "1 step 2 to 3\n",           {1}},
+    // (1099999 - 1000000) Hz / 1 Hz + 1: the limit itself.
+    {"1 to 1.099999 step 0.000001",           '.', nullptr,                     std::vector<std::uint64_t>(100'000, 1)},
   };
   // clang-format on
   for (const Case& c : cases) {
     const ChannelExpansion expansion = ExpandChannelRanges(c.typed, c.separator);
     ASSERT_TRUE(expansion.channels) << c.typed;
-    EXPECT_EQ(expansion.channels->text, c.text) << c.typed;
+    if (c.text) {
+      EXPECT_EQ(expansion.channels->text, c.text) << c.typed;
+    }
     EXPECT_EQ(expansion.channels->source_lines, c.lines) << c.typed;
   }
 }

@@ -57,10 +57,12 @@ TEST(ChannelReader, KeepsTheNumbersOfTheirLines) {
       {kList,                         {"1:11794", "3:not a number", "4: 9600 ", "5:11794,5", "6:10000"}},
       {"\xEF\xBB\xBF" "11794\n9600",  {"1:11794", "2:9600"}},         // a byte-order mark is skipped
       {"\xEF\xBB" "11794\n",          {"1:\xEF\xBB" "11794"}},        // half a mark is text
+      {"ab\xBF" "11794\n",            {"1:ab\xBF" "11794"}},          // so are three bytes ending like one
       {"\xEF\xBB\xBF",                {}},
       {"",                            {}},
       {" \t \n\r\n",                  {}},                            // blank, and a blank DOS line
       {long_line + "\n9600\n",        {"1:too long", "2:9600"}},
+      {std::string(kMaxChannelLineBytes + 1, ' ') + "\n", {"1:too long"}},  // too long, even blank
       {std::string(kMaxChannelLineBytes, '2') + "\n", {"1:" + std::string(kMaxChannelLineBytes, '2')}},
   };
   // clang-format on
@@ -138,7 +140,7 @@ TEST(Channels, NoChannelDisappearsFromAnyFormat) {
   EXPECT_TRUE(channels[2]["local_mhz"].is_null());
   EXPECT_TRUE(channels[2]["status"].get<std::string>().starts_with("'x' は"));
 
-  // An error after some rows closes the channel with it.
+  // An error before any row closes the channel with it.
   const PlanRun stopped = Plan({"--channels", "-", "--format", "json", "--from", "16380", "--to",
                                 "16384", "--", "1", "0.0000015"},
                                "844424930.131968\n");
@@ -146,6 +148,23 @@ TEST(Channels, NoChannelDisappearsFromAnyFormat) {
   EXPECT_TRUE(nlohmann::json::parse(stopped.out)[0]["status"].get<std::string>().starts_with(
       "不正な浮動小数点数演算命令."))
       << stopped.out;
+
+  // An error after some rows too: 9e18 Hz from 8191 Hz (a prime) is exact
+  // at R 8191 with N 9e18, and the next multiple's N is beyond 2^63.
+  const std::string after_rows = "9000000000000\n";
+  const PlanRun csv_after = Plan({"--channels", "-", "--format", "csv", "--", "1", "0.008191"}, after_rows);
+  EXPECT_EQ(csv_after.status, kExitStopped);
+  EXPECT_EQ(Lines(csv_after.out),
+            (std::vector<std::string>{
+                "local_mhz,vco_mhz,pd_khz,n,r,status",
+                "9000000000000,9000000000000,0.001,9E18,8191,ok",
+                "9000000000000,,,,,\"不正な浮動小数点数演算命令. (invalid operation: 0 / 0, or a value "
+                "beyond the signed 64-bit range)\""}));
+  const PlanRun json_after = Plan({"--channels", "-", "--format", "json", "--", "1", "0.008191"}, after_rows);
+  const nlohmann::json closed = nlohmann::json::parse(json_after.out)[0];
+  ASSERT_EQ(closed["rows"].size(), 1u) << json_after.out;
+  EXPECT_EQ(closed["rows"][0]["r"], 8191);
+  EXPECT_TRUE(closed["status"].get<std::string>().starts_with("不正な浮動小数点数演算命令.")) << json_after.out;
 }
 
 TEST(Channels, TableHasAHeadingPerChannelAndJsonParses) {

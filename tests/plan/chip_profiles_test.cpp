@@ -73,9 +73,11 @@ std::string Repeated(const std::string& piece, int times) {
 TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
   const std::string valid_tail =
       "n_max = 65535\npd_max_mhz = 32.0\nvco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n";
+  const std::string head = "[chips.MINE]\nr_min = 1\nr_max = 9\n";
   struct Row {
     std::string text;
-    std::string message;  // after "<path>:"
+    std::string message;  // after "<path>:"; empty: the file loads and the plan runs
+    std::string out = "";  // a line of that plan
   };
   // clang-format off
   const Row rows[] = {
@@ -84,6 +86,13 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
       {"[chips.MINE]\nr_min = -1\nr_max = 1023\n" + valid_tail,      "2:9: MINE: r_min (-1) must be at least 1"},
       {"[chips.MINE]\nr_min = 8\nr_max = 4\n" + valid_tail,          "3:9: MINE: r_max (4) must be at least 8"},
       {"[chips.MINE]\nr_min = 1\nr_max = 1.5\n" + valid_tail,        "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 2.0\n" + valid_tail,        "3:9: MINE: r_max must be a whole number"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_min = 100\nn_max = 100\npd_max_mhz = 32.0\n"
+       "vco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n",             ""},  // one N only, but a valid one
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\npd_min_mhz = 40.0\n" + valid_tail,
+                                                                     "4:14: MINE: pd_min_mhz must not be above pd_max_mhz"},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\noutput_dividers = [0]\n" + valid_tail,
+                                                                     "4:20: MINE: output_dividers dividers are whole numbers >= 1"},
       {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = 32.0\n"
        "vco_min_mhz = 4400.0\nvco_max_mhz = 2200.0\n",               "6:15: MINE: vco_min_mhz must not be above vco_max_mhz"},
       {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = -3\n"
@@ -116,12 +125,45 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
       {"[" + Repeated("a.", 100000) + "a]\n",                         "1: nested more than 64 levels deep"},
       {"# " + std::string(2 << 20, 'x') + "\n",                       " larger than 1048576 bytes"},
       {"[chips.MINE]\nsummary = \"a" + std::string(1, '\0') + "b\"\n",                       " not a text file (a NUL byte)"},
+      {"[chips]\nMINE = 5\n",                                        " chips.MINE is not a table"},
+      // Limits that meet are one value, not a fault.
+      {head + "pd_min_mhz = 32.0\n" + valid_tail,                    ""},
+      {"[chips.MINE]\nr_min = 1\nr_max = 9\nn_max = 65535\npd_max_mhz = 32.0\n"
+       "vco_min_mhz = 2437.5\nvco_max_mhz = 2437.5\n",             ""},
+      // R <= 25 MHz / 2.6 MHz = 9.6: R 2, 4, 6 and 8 of N/R = 195/2, never 10.
+      {"[chips.MINE]\nr_min = 1\nr_max = 1023\npd_min_mhz = 2.6\n" + valid_tail,
+                                                                     "", "4 exact ratios from 1 of 1 combination, highest phase detector first"},
+      {head + "prescalers = [ { name = \"4/5\", n_min = 0 } ]\n" + valid_tail,
+                                                                     "4:16: MINE: prescalers each prescaler needs a name and an n_min of at least 1"},
+      {head + "prescalers = [ { n_min = 23 } ]\n" + valid_tail,      "4:16: MINE: prescalers each prescaler needs a name"},
+      {head + "prescalers = [ { name = \"4/5\" } ]\n" + valid_tail,  "4:16: MINE: prescalers each prescaler needs a name"},
+      {head + "prescalers = [ { name = \"4/5\", n_min = 1 } ]\n" + valid_tail, ""},
+      {head + "output_dividers = [2.5]\n" + valid_tail,              "4:20: MINE: output_dividers dividers are whole numbers >= 1"},
+      {"[chips.MINE]\nr_min = 1\nr_max = \"9\"\n" + valid_tail,      "3:9: MINE: r_max must be a whole number"},
+      // Frequencies: a finite number of MHz above 0, up to 10^12.
+      {head + "n_max = 65535\npd_max_mhz = \"32\"\nvco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",
+                                                                     "5:14: MINE: pd_max_mhz must be a number of MHz"},
+      {head + "n_max = 65535\npd_max_mhz = nan\nvco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",
+                                                                     "5:14: MINE: pd_max_mhz must be a number of MHz"},
+      {head + "n_max = 65535\npd_max_mhz = 0.0\nvco_min_mhz = 1.0\nvco_max_mhz = 2.0\n",
+                                                                     "5:14: MINE: pd_max_mhz must be above 0 MHz"},
+      {head + "n_max = 65535\npd_max_mhz = 0.5\nvco_min_mhz = 2200.0\nvco_max_mhz = 4400.0\n", ""},
+      {head + "n_max = 65535\npd_max_mhz = 32.0\nvco_min_mhz = 1.0\nvco_max_mhz = 2e12\n",
+                                                                     "7:15: MINE: vco_max_mhz must be above 0 MHz"},
   };
   // clang-format on
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvix-chips-test.toml";
   for (const Row& row : rows) {
     std::ofstream(path) << row.text;
     const PlanRun run = Plan({"--chip-file", path.string(), "--chip", "MINE", "9750", "4", "25"});
+    if (row.message.empty()) {
+      EXPECT_EQ(run.status, kExitRan) << row.text << "\n" << run.err;
+      EXPECT_EQ(run.err, "") << row.text;
+      if (!row.out.empty()) {
+        EXPECT_NE(run.out.find("\n" + row.out + "\n"), std::string::npos) << row.text << "\n" << run.out;
+      }
+      continue;
+    }
     EXPECT_EQ(run.status, kExitUsage) << row.text;
     EXPECT_TRUE(run.err.starts_with(path.string() + ":" + row.message)) << row.text << "\n" << run.err;
     EXPECT_EQ(run.out, "") << "nothing runs";

@@ -26,6 +26,7 @@ TEST(Design, TheFourJobsOfAnEngineer) {
     std::string what;
     std::vector<std::string> args;
     std::vector<Row> rows;  // csv, the first ones
+    std::string list = "";  // standard input, for a channel list
   };
   // clang-format off
   const Job jobs[] = {
@@ -56,12 +57,69 @@ TEST(Design, TheFourJobsOfAnEngineer) {
         {"96", "10", "122.854166666667", "20.8333333333333", "5897", "480"},
         {"96", "25", "122.854166666667", "20.8333333333333", "5897", "1200"},
         {"96", "10", "122.854166666667", "10.4166666666667", "11794", "960"}}},
+      // 8800 / 4 = 2200 MHz, the VCO's minimum itself, at D 1; N/R = 2200/25 = 88.
+      {"VCO on the chip's minimum", {"--chip", "ADF4351", "--first", "1", "8800", "4", "25"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"4", "25", "1", "vco", "2200", "25000", "88", "1", "4/5", "-96.1"}}},
+      // 17600 / 4 = 4400 MHz, the VCO's maximum itself; above 3600 MHz the
+      // 8/9 prescaler, N 176 >= 75.
+      {"VCO on the chip's maximum", {"--chip", "ADF4351", "--first", "1", "17600", "4", "25"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"4", "25", "1", "vco", "4400", "25000", "176", "1", "8/9", "-90.1"}}},
+      // 7200000001 Hz / 2 = 3600000000.5 Hz: half a hertz above the 4/5
+      // prescaler's limit. 7200000001 = 73 · 98630137, so N/R = 73/2, and
+      // the 32 MHz phase detector needs R >= 4: N 146, PD 24657.53425 kHz.
+      {"VCO half a hertz above the prescaler's limit", {"--chip", "ADF4351", "--first", "1", "7200.000001", "2", "98.630137"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"2", "98.630137", "1", "vco", "3600.0000005", "24657.53425", "146", "4", "8/9", "-97.8"}}},
+      // 100 MHz needs D 32 (VCO 3200 MHz); the MAX2870's N sees at most
+      // VCO / 16 = 200 MHz when it counts the divided output: N 20, not 10.
+      {"a divider beyond the feedback's", {"--chip", "MAX2870", "--first", "2", "100", "1", "10"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler"},
+        {"1", "10", "32", "vco", "3200", "10000", "320", "1", "int-N"},
+        {"1", "10", "32", "divided", "3200", "10000", "20", "1", "int-N"}}},
+      // 250 MHz is above the ADF4159's 110 MHz phase detector: R >= 250/110,
+      // so R 3 (83.3 MHz), N = 7500 / 83.3 = 90; never R 2 at 125 MHz.
+      {"reference above the PD maximum", {"--chip", "ADF4159", "--first", "1", "7500", "1", "250"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"1", "250", "1", "vco", "7500", "83333.3333333333", "90", "3", "4/5", "-105.7"}}},
+      // N = 10·R: --n-min 5 would allow R 1, the 4/5 prescaler's 23 first allows R 3.
+      {"--n-min below the prescaler's", {"--chip", "ADF4159", "--n-min", "5", "--first", "1", "1000", "1", "100"},
+       {{"multiplier", "std_mhz", "divider", "feedback", "vco_mhz", "pd_khz", "n", "r", "prescaler", "noise_dbc_hz"},
+        {"1", "100", "1", "vco", "1000", "33333.3333333333", "30", "3", "4/5", "-119.2"}}},
+      // The noise of 11794 96 10 with the FOM of TheEstimatedInBandNoise:
+      // the signs of N and the multiplier do not change it.
+      {"noise with a negative multiplier", {"--fom=-230", "--first", "1", "--", "11794", "-96", "10"},
+       {{"multiplier", "std_mhz", "vco_mhz", "pd_khz", "n", "r", "noise_dbc_hz"},
+        {"-96", "10", "-122.854166666667", "20.8333333333333", "-5897", "480", "-71.8"}}},
+      // 5740 / 30 = 574/3 and 5745 / 30 = 383/2: the common R are 6k, and
+      // the first from R 7 is 12 (N 2296 and 2298), not 6.
+      {"common R from --from up", {"--channels", "-", "--common-r", "--from", "7", "--first", "1", "1", "30"},
+       {{"multiplier", "std_mhz", "pd_khz", "r", "local_mhz", "n"},
+        {"1", "30", "2500", "12", "5740", "2296"},
+        {"1", "30", "2500", "12", "5745", "2298"}},
+       "5740\n5745\n"},
+      // Exact at R 1 both: 572 and 573; at R 2, 1144 and 1146.
+      {"common R from R 1", {"--channels", "-", "--common-r", "--first", "2", "1", "10"},
+       {{"multiplier", "std_mhz", "pd_khz", "r", "local_mhz", "n"},
+        {"1", "10", "10000", "1", "5720", "572"},
+        {"1", "10", "10000", "1", "5730", "573"},
+        {"1", "10", "5000", "2", "5720", "1144"},
+        {"1", "10", "5000", "2", "5730", "1146"}},
+       "5720\n5730\n"},
+      // As from --from 7 above: at R 12 the first channel's N is 2296,
+      // beyond --n-max 2000, so R 6 alone.
+      {"common R within --n-max", {"--channels", "-", "--common-r", "--n-max", "2000", "1", "30"},
+       {{"multiplier", "std_mhz", "pd_khz", "r", "local_mhz", "n"},
+        {"1", "30", "5000", "6", "5740", "1148"},
+        {"1", "30", "5000", "6", "5745", "1149"}},
+       "5740\n5745\n"},
   };
   // clang-format on
   for (const Job& job : jobs) {
     std::vector<std::string> args = {"--format", "csv"};
     args.insert(args.end(), job.args.begin(), job.args.end());
-    const PlanRun run = Plan(args);
+    const PlanRun run = Plan(args, job.list);
     ASSERT_EQ(run.status, kExitRan) << job.what << ": " << run.err;
     EXPECT_EQ(CsvRows(run).size() + 1, job.rows.size()) << job.what;
     std::vector<Row> rows = {Split(Lines(run.out)[0], ',')};
@@ -92,6 +150,7 @@ TEST(Design, NothingFoundSaysWhy) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> summary;
+    std::string list = "";  // standard input, for a channel list
   };
   const Case cases[] = {
       {{"--chip", "ADF4351", "11794", "1", "10"},
@@ -105,9 +164,23 @@ TEST(Design, NothingFoundSaysWhy) {
        {"0 exact ratios from 0 of 1 combination, highest phase detector first",
         "none: ×96, 10 MHz: every exact ratio is R = 480·k, N = 5897·k, and none is within the "
         "limits"}},
+      // 20000 and 30000 MHz behind a doubler are beyond the VCO at every D:
+      // the first of them is named.
+      {{"--channels", "-", "--common-r", "--chip", "ADF4351", "--first", "1", "2", "10"},
+       {"0 common R values for 3 channels, highest phase detector first",
+        "×2, 10 MHz, D 1: the VCO of line 2 is out of range"},
+       "5725\n20000\n30000\n"},
+      // 1 Hz from 10^13 Hz × 10^6: R0 = 10^19, beyond 2^62.
+      {{"--channels", "-", "--common-r", "--", "1000000", "10000000"},
+       {"0 common R values for 1 channels, highest phase detector first",
+        "×1000000, 10000000 MHz: no common R up to 16384: the smallest is beyond 2^62, forced by "
+        "1E-6 MHz (line 1)"},
+       "0.000001\n"},
+      {{"--channels", "-", "--common-r", "1", "10"},
+       {"0 common R values for 0 channels, highest phase detector first"}},
   };
   for (const Case& test : cases) {
-    const PlanRun run = Plan(test.args);
+    const PlanRun run = Plan(test.args, test.list);
     ASSERT_EQ(run.status, kExitRan) << run.err;
     std::vector<std::string> lines = Lines(run.out);
     lines.erase(lines.begin(), lines.end() - static_cast<long>(test.summary.size()));

@@ -83,6 +83,11 @@ TEST(Nearest, EachOutputOnceAtItsSmallestR) {
        {{"2", "195", "70200.000", "7.2", "124"},
         {"249", "24277", "-130604.659", "-13.3953", "0"},
         {"247", "24082", "-132230.607", "-13.5621", "0"}}},
+      // 1.5 MHz from 1 MHz at R 1 only: N 1 and N 2 miss by 1/2 MHz each;
+      // at the same error and R the smaller N goes first.
+      {{"--nearest", "2", "--to", "1", "1.5", "1", "1"},
+       {{"1", "1", "-500000.000", "-333333", "0"},
+        {"1", "2", "500000.000", "333333", "0"}}},
       // A negative multiplier mirrors N and nothing else.
       {{"--nearest", "1", "--", "11794.0001", "-96", "10"},
        {{"16327", "-200584", "22.496", "0.00190745", "0"}}},

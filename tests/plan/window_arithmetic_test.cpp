@@ -101,6 +101,10 @@ TEST(ExactRoundingLimit, DigitsBelowTheHertzBringItDownToTheDrift) {
   const SearchInputs inputs = ReadSearchInputs("11794.0000004", "96", "10");
   const ExactSolutions exact = ExactSolutionsOf(inputs);
   ASSERT_EQ(exact.r0, 480);
+  // In exact rationals: the binary64 text departs from 11794000000 Hz by
+  // eL = 3.39155e-11, so the limit is 1/2 / (5897/480 · (eL + 2^-51 (1 + eL))
+  // · (1 + 2^-56)) = 1199986063.94, and the last R kept is one below its floor.
+  EXPECT_EQ(ExactRoundingLimit(inputs), 1'199'986'062);
   const std::int64_t last_k = ExactRoundingLimit(inputs) / 480;
   EXPECT_GT(last_k * 480, 1'000'000'000);
   EXPECT_LT(last_k * 480, 1'300'000'000);

@@ -27,6 +27,7 @@
 
 #include "planner/candidates_chart.h"
 #include "planner/plan_file.h"
+#include "planner/plan_job.h"
 #include "planner/planner_window.h"
 #include "planner/rows_model.h"
 #include "quorvix/project.h"
@@ -350,6 +351,49 @@ class PlannerWindowTest : public QObject {
     }
     QCOMPARE(locals.size(), 27);  // 26 channels and the bad line
     QCOMPARE(locals.front(), QString("5725"));
+  }
+
+  // A channel that no R reaches exactly has its row, "none in range", and
+  // is no bad line.
+  void aChannelWithoutAnExactRatioIsNoError() {
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.channels = "11794\n11794.0001\n";
+    QVERIFY(SetAndWait(inputs));
+    QVERIFY(!window_->ErrorLabel(Field::Channels)->isVisible());
+    QVERIFY(window_->ResultsCurrent());
+    const RowsModel& exact = *window_->Model(Tab::Exact);
+    QCOMPARE(exact.Text(exact.rowCount() - 1, 0), QString("11794.0001"));
+    QCOMPARE(exact.Text(exact.rowCount() - 1, exact.columnCount() - 1), QString("none in range"));
+  }
+
+  // A click on a header sorts by value, never by the text shown: R 10080
+  // is not below 480, and a bad line's "-" comes before every number.
+  void aHeaderSortsByValue_data() {
+    QTest::addColumn<bool>("channels");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("first_rs");
+    QTest::newRow("R of 11794") << false << "11794" << QStringList{"480", "960", "1440"};
+    QTest::newRow("R of a list with a bad line") << true << "11794\nx\n" << QStringList{"-", "480", "960"};
+  }
+
+  void aHeaderSortsByValue() {
+    QFETCH(bool, channels);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, first_rs);
+    PlannerInputs inputs;
+    inputs.use_channels = channels;
+    (channels ? inputs.channels : inputs.local) = typed.toStdString();
+    QVERIFY(SetAndWait(inputs));
+    QTableView* view = window_->View(Tab::Exact);
+    const int column = window_->Model(Tab::Exact)->ColumnOf("r");
+    view->sortByColumn(column, Qt::DescendingOrder);
+    view->sortByColumn(column, Qt::AscendingOrder);
+    QStringList rs;
+    for (int row = 0; row < first_rs.size(); ++row) {
+      rs << view->model()->index(row, column).data().toString();
+    }
+    QCOMPARE(rs, first_rs);
   }
 
   // Save plan, then open it into a window with other inputs: all come back.

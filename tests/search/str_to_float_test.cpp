@@ -22,9 +22,13 @@ struct ParseCase {
 };
 
 // "1." and 5200 zeros: the digits overflow to infinity, and so does the
-// third scaling factor, 10^5120. With 4940 zeros only the digits do.
+// third scaling factor, 10^5120. With 4940 zeros only the digits do. With
+// 1500 neither: every zero counts, and 1501 rounded steps of the digits,
+// then the rounded divisions by 10^28, 10^448 and 10^1024 (in exact
+// rationals) leave 1 - 5 * 2^-64, which is 1 in binary64.
 const std::string kOneThenZeros5200 = "1." + std::string(5200, '0');
 const std::string kOneThenZeros4940 = "1." + std::string(4940, '0');
+const std::string kOneThenZeros1500 = "1." + std::string(1500, '0');
 
 // Long texts are named by their start and length in failure messages.
 std::string Quoted(const std::string& text) {
@@ -64,6 +68,7 @@ const ParseCase kParseCases[] = {
     {"1E5000",          '.', false, 0},
     {"1E99999999999",   '.', false, 0},
     {"1E4933",          '.', false, 0},  // beyond the extended range
+    {kOneThenZeros1500, '.', true,  1 - 5 * 0x1p-64L},
     {kOneThenZeros4940, '.', false, 0},  // the digits alone are beyond it
     {kOneThenZeros5200, '.', false, 0},  // infinity over infinity: no value
     // Not numbers.
