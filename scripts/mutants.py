@@ -29,12 +29,14 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-# The test program that covers each source folder: the target to build and
-# the executables whose CTest entries to run.
+# The test programs that cover each source folder: the targets to build
+# (one ninja call) and the executables whose CTest entries to run. The
+# planner library is seen by its own tests and through quorvix-plan's.
+PLAN_TESTS = {"quorvix_plan_tests", "quorvix_plan_cli_tests", "quorvix-plan"}
 SUITES = {
     "search": ("quorvix_search_tests", {"quorvix_search_tests"}),
-    "cli": ("quorvix_plan_tests", {"quorvix_plan_tests", "quorvix-plan"}),
-    "plan": ("quorvix_plan_tests", {"quorvix_plan_tests", "quorvix-plan"}),
+    "plan": ("quorvix_plan_tests quorvix_plan_cli_tests quorvix-plan", PLAN_TESTS),
+    "cli": ("quorvix_plan_tests quorvix_plan_cli_tests quorvix-plan", PLAN_TESTS),
     "planner": ("quorvix_planner_window_tests", {"quorvix_planner_window_tests"}),
     "ui": ("quorvix_window_tests", {"quorvix_window_tests"}),
 }
@@ -454,7 +456,7 @@ def Configure(build):
 
 
 def Build(build, target, jobs):
-    command = ["ninja", "-C", str(build), target]
+    command = ["ninja", "-C", str(build), *target.split()]
     if jobs:
         command[1:1] = ["-j", str(jobs)]
     return Run(command)
