@@ -79,6 +79,12 @@ TEST(CommandLineOf, ReadsBackAsTheRequest) {
     cases.emplace_back("a chip and lists", r);
   }
   {
+    PlanRequest r = Inputs("9750", "4", "25");
+    r.chip = "ADF4351";
+    r.fom_dbc_hz = -300;
+    cases.emplace_back("a figure of merit at its bound", r);
+  }
+  {
     PlanRequest r = Inputs("", "2", "10");
     r.channels = "-";
     r.common_r = true;
@@ -160,6 +166,7 @@ TEST(ShellLine, QuotesWhatAShellWouldSplitOrExpand) {
       {{"--chip=it's"},                             "quorvix-plan '--chip=it'\\''s'"},
       {{"--chip-file=Bob's chips.toml"},            "quorvix-plan '--chip-file=Bob'\\''s chips.toml'"},
       {{"$(rm)"},                                   "quorvix-plan '$(rm)'"},
+      {{"\x1f"},                                   "quorvix-plan $'\\x1f'"},
       {{"--chip=\x1b]0;x\a'\\"},                      "quorvix-plan $'--chip=\\x1b]0;x\\x07\\'\\\\'"},
   };
   // clang-format on

@@ -119,6 +119,9 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
                                                                       "4:49: MINE: prescalers.vmax is not a key"},
       {"[chips.T1]\nr_min = 1\nr_max = 9\n" + valid_tail + "[chips.t1]\nr_min = 1\nr_max = 9\n" + valid_tail,
                                                                       "8:1: chips.t1 is the same name as T1"},
+      // Dots in strings and comments are no nesting.
+      {"# " + Repeated(".", 100) + "\n[chips.MINE]\nsummary = \"" + Repeated(".", 100) + "\"\nr_min = 1\n"
+       "r_max = 9\n" + valid_tail,                                    ""},
       // Bounded before the parser sees it: these overflowed its stack.
       {"[chips.MINE]\na" + Repeated(".a", 100000) + " = 1\n",
                                                                       "2: nested more than 64 levels deep"},

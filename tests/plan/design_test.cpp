@@ -178,6 +178,10 @@ TEST(Design, NothingFoundSaysWhy) {
        "0.000001\n"},
       {{"--channels", "-", "--common-r", "1", "10"},
        {"0 common R values for 0 channels, highest phase detector first"}},
+      // 574/3 and 383/2 from 30 MHz: R0 = 6, one R up to 6.
+      {{"--channels", "-", "--common-r", "--to", "6", "1", "30"},
+       {"1 common R for 2 channels, highest phase detector first"},
+       "5740\n5745\n"},
   };
   for (const Case& test : cases) {
     const PlanRun run = Plan(test.args, test.list);

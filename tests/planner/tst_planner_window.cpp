@@ -471,6 +471,24 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(window_->Inputs(), before);
   }
 
+  // The nearest outputs run only for one plan without exact ratios (or when
+  // asked): never beside exact rows, never for a chip's design.
+  void theNearestOutputsRunOnlyWhenTheyAnswer() {
+    QVERIFY(SetAndWait(PlannerInputs()));
+    QVERIFY(window_->Model(Tab::Exact)->rowCount() > 0);
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 0);
+    PlannerInputs design;
+    design.chip = "ADF4351";
+    design.local = "11794";
+    design.multipliers = "1";  // VCO 11794 MHz: nothing in range
+    QVERIFY(SetAndWait(design));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 0);
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 0);
+    QVERIFY2(window_->GeneralError()->text().isEmpty(), qPrintable(window_->GeneralError()->text()));
+    QVERIFY2(window_->ErrorLabel(Field::Nearest)->text().isEmpty(),
+             qPrintable(window_->ErrorLabel(Field::Nearest)->text()));
+  }
+
   // Settings nested 100000 levels deep overflowed the TOML parser's stack
   // at every start; now the reading fails and the defaults stand.
   void deepSettingsFallBackToTheDefaults() {

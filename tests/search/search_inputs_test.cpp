@@ -129,6 +129,30 @@ TEST(ReadSearchInputs, StopsAtTheFirstFailure) {
   }
 }
 
+// The planner marks the field of a reading error by the text being read.
+TEST(ReadSearchInputs, NamesTheTextItWasReading) {
+  struct Row {
+    const char* local;
+    const char* multiplier;
+    const char* std_mhz;
+    InputText failed;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"x",                    "96", "10",   InputText::Local},
+      {"9223372036854.775807", "96", "10",   InputText::Local},       // hertz beyond the range
+      {"11794",                "x",  "10",   InputText::Multiplier},
+      {"11794",                "96", "x",    InputText::Std},
+      {"1",                    "96", "1E13", InputText::Std},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    InputText reading = InputText::Local;
+    EXPECT_ANY_THROW(ReadSearchInputs(row.local, row.multiplier, row.std_mhz, '.', &reading)) << row.local;
+    EXPECT_EQ(reading, row.failed) << row.local << " / " << row.multiplier << " / " << row.std_mhz;
+  }
+}
+
 TEST(ReadSearchInputs, FollowsTheDecimalSeparator) {
   DecimalSeparator = ',';
   EXPECT_EQ(ReadSearchInputs("10,7", "1", "1").LocalHz, 10700000);
