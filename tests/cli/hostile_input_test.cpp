@@ -206,6 +206,9 @@ const Row kRows[] = {
     {"\\x1f in json",       {"--channels", "-", "--format", "json", "96", "10"}, In::List, Out::Captured,
                             kExitStopped, "line 1: '\\x1f' は", "{\"line\": 1, \"local_text\": \"\\u001f\", \"local_mhz\": null",
                             "\x1f\n"},
+    {"\\ in json",          {"--channels", "-", "--format", "json", "96", "10"}, In::List, Out::Captured,
+                            kExitStopped, "line 1: '1\\2' は", "{\"line\": 1, \"local_text\": \"1\\\\2\", \"local_mhz\": null",
+                            "1\\2\n"},
     {"\\r in a csv cell",   {"--channels", "-", "--format", "csv", "96", "10"}, In::List, Out::Captured,
                             kExitStopped, "line 1: '1\\x0d2' は", "\n\"1\r2\",,,,,\"", "1\r2\n"},
     // Separators that belong to a number's other syntax, or are no character.

@@ -51,6 +51,7 @@ TEST(ChannelRanges, NamesTheTypedLineOfABadRange) {
   // clang-format off
   const Case cases[] = {
     {"1\n5 to x step 1",               2, "three numbers in MHz"},
+    {"5 to 6 step x",                  1, "three numbers in MHz"},
     {"5 to 6 step 0.0000004",          1, "at least 1 Hz"},
     {"6 to 5 step 1",                  1, "TO is below FROM"},
     {"0 to 1 step 0.000001",           1, "more than 100000 channels"},

@@ -170,12 +170,17 @@ TEST(Design, NothingFoundSaysWhy) {
        {"0 common R values for 3 channels, highest phase detector first",
         "×2, 10 MHz, D 1: the VCO of line 2 is out of range"},
        "5725\n20000\n30000\n"},
-      // 1 Hz from 10^13 Hz × 10^6: R0 = 10^19, beyond 2^62.
+      // 1 Hz from 10^13 Hz × 10^6: R0 = 10^19, beyond 2^62 at the first line.
       {{"--channels", "-", "--common-r", "--", "1000000", "10000000"},
-       {"0 common R values for 1 channels, highest phase detector first",
+       {"0 common R values for 2 channels, highest phase detector first",
         "×1000000, 10000000 MHz: no common R up to 16384: the smallest is beyond 2^62, forced by "
         "1E-6 MHz (line 1)"},
-       "0.000001\n"},
+       "0.000001\n0.000002\n"},
+      // 5725.001 / 20 = 5725001/20000: R0 20000, beyond the ADF4351's R 1023.
+      {{"--channels", "-", "--common-r", "--chip", "ADF4351", "2", "10"},
+       {"0 common R values for 2 channels, highest phase detector first",
+        "×2, 10 MHz, D 1: no common R up to 1023: the smallest is 20000, forced by 5725.001 MHz (line 2)"},
+       "5725\n5725.001\n"},
       {{"--channels", "-", "--common-r", "1", "10"},
        {"0 common R values for 0 channels, highest phase detector first"}},
       // 574/3 and 383/2 from 30 MHz: R0 = 6, one R up to 6.

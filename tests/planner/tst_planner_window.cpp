@@ -212,6 +212,7 @@ class PlannerWindowTest : public QObject {
                               << QStringList{"--pd-min=x", "11794", "96", "10"};
     QTest::newRow("VCO max 0") << int(Field::VcoMax) << "0"
                                << QStringList{"--vco-max=0", "11794", "96", "10"};
+    QTest::newRow("rows 0") << int(Field::Rows) << "0" << QStringList{"--first=0", "11794", "96", "10"};
   }
 
   void aBadTextMarksItsFieldAndKeepsNoStaleResult() {
@@ -367,33 +368,66 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(exact.Text(exact.rowCount() - 1, exact.columnCount() - 1), QString("none in range"));
   }
 
+  // Inputs that ask for no plan the window cannot make show no error.
+  void settingsThatMakeNoError_data() {
+    QTest::addColumn<bool>("common_r");
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<bool>("nearest_always");
+    QTest::addColumn<int>("field");  // where a wrong error would be shown
+    QTest::newRow("common R ticked for one output") << true << "" << false << int(Field::Channels);
+    QTest::newRow("nearest always, with a chip") << false << "ADF4351" << true << int(Field::Nearest);
+  }
+
+  void settingsThatMakeNoError() {
+    QFETCH(bool, common_r);
+    QFETCH(QString, chip);
+    QFETCH(bool, nearest_always);
+    QFETCH(int, field);
+    PlannerInputs inputs;
+    inputs.common_r = common_r;
+    inputs.chip = chip.toStdString();
+    inputs.nearest_always = nearest_always;
+    QVERIFY(SetAndWait(inputs));
+    QVERIFY2(!window_->ErrorLabel(Field(field))->isVisible(),
+             qPrintable(window_->ErrorLabel(Field(field))->text()));
+    QVERIFY(window_->ResultsCurrent());
+    QVERIFY(window_->Model(Tab::Exact)->rowCount() > 0);
+  }
+
   // A click on a header sorts by value, never by the text shown: R 10080
-  // is not below 480, and a bad line's "-" comes before every number.
+  // is not below 480, a bad line's "-" comes before every number, and a
+  // text column sorts by its text.
   void aHeaderSortsByValue_data() {
     QTest::addColumn<bool>("channels");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("first_rs");
-    QTest::newRow("R of 11794") << false << "11794" << QStringList{"480", "960", "1440"};
-    QTest::newRow("R of a list with a bad line") << true << "11794\nx\n" << QStringList{"-", "480", "960"};
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("first");
+    QTest::newRow("R of 11794") << false << "11794" << "r" << QStringList{"480", "960", "1440"};
+    QTest::newRow("R of a list with a bad line") << true << "11794\nx\n" << "r"
+                                                 << QStringList{"-", "480", "960"};
+    QTest::newRow("status of a list with a bad line")
+        << true << "11794\nx\n" << "status"
+        << QStringList{"'x' は浮動小数点数ではありません. (not a number with the decimal separator \".\")", "ok"};
   }
 
   void aHeaderSortsByValue() {
     QFETCH(bool, channels);
     QFETCH(QString, typed);
-    QFETCH(QStringList, first_rs);
+    QFETCH(QString, key);
+    QFETCH(QStringList, first);
     PlannerInputs inputs;
     inputs.use_channels = channels;
     (channels ? inputs.channels : inputs.local) = typed.toStdString();
     QVERIFY(SetAndWait(inputs));
     QTableView* view = window_->View(Tab::Exact);
-    const int column = window_->Model(Tab::Exact)->ColumnOf("r");
+    const int column = window_->Model(Tab::Exact)->ColumnOf(key.toStdString());
     view->sortByColumn(column, Qt::DescendingOrder);
     view->sortByColumn(column, Qt::AscendingOrder);
-    QStringList rs;
-    for (int row = 0; row < first_rs.size(); ++row) {
-      rs << view->model()->index(row, column).data().toString();
+    QStringList cells;
+    for (int row = 0; row < first.size(); ++row) {
+      cells << view->model()->index(row, column).data().toString();
     }
-    QCOMPARE(rs, first_rs);
+    QCOMPARE(cells, first);
   }
 
   // Save plan, then open it into a window with other inputs: all come back.
