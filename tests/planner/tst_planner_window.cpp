@@ -212,7 +212,7 @@ class PlannerWindowTest : public QObject {
                               << QStringList{"--pd-min=x", "11794", "96", "10"};
     QTest::newRow("VCO max 0") << int(Field::VcoMax) << "0"
                                << QStringList{"--vco-max=0", "11794", "96", "10"};
-    QTest::newRow("rows 0") << int(Field::Rows) << "0" << QStringList{"--first=0", "11794", "96", "10"};
+    QTest::newRow("rows 0") << int(Field::First) << "0" << QStringList{"--first=0", "11794", "96", "10"};
   }
 
   void aBadTextMarksItsFieldAndKeepsNoStaleResult() {
