@@ -6,21 +6,36 @@
 //   stall_ms        the longest gap between turns of the event loop
 // The rows are made up, spread over every PD and noise, so that thinning
 // the plot meets its worst case; planning them is not what is measured.
+// Then the inputs that once froze the window, each planned for real:
+//   BM_PlannerWindowChannelList  a 10^4- and a 10^5-line list with one R, its
+//                                summary folded and then in detail; fill_ms
+//                                is typing the list into its field at once
+//   BM_PlannerWindowPaste        a 100 KB list pasted, then keys typed after it
+//   BM_PlannerWindowNearest      the 10^6 nearest outputs; peak_mb is the
+//                                resident growth while they are shown
+//   BM_PlannerWindowCancel       a long plan cancelled by typing; kept_mb is
+//                                what stays resident after it
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QTableView>
 #include <QTimer>
 #include <charconv>
+#include <fstream>
 #include <memory>
 #include <random>
 
 #include "planner/candidates_chart.h"
 #include "planner/plan_job.h"
 #include "planner/planner_window.h"
+#include "planner/summary_view.h"
 
 namespace quorvix::planner {
 namespace {
@@ -72,6 +87,7 @@ std::shared_ptr<const PlanAnswer> AnswerOf(std::size_t rows) {
   auto answer = std::make_shared<PlanAnswer>();
   ShownPlan shown;
   shown.table = TableOf(std::move(plan));
+  shown.summary = SummaryOf(shown.table->sections);
   shown.points = std::make_shared<const PlotPoints>(PointsOf(*shown.table, false));
   answer->exact = std::move(shown);
   return answer;
@@ -175,6 +191,154 @@ BENCHMARK(BM_PlannerWindowRows)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Resident memory now and at its peak since the last ResetPeak, in MB.
+double StatusMb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+  }
+  return 0;
+}
+double ResidentMb() { return StatusMb("VmRSS"); }
+double PeakMb() { return StatusMb("VmHWM"); }
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A window that has shown its own first answer, and the gap the event loop
+// suffered while `act` ran and the window then settled for `settle_ms`.
+struct LiveWindow {
+  std::unique_ptr<PlannerWindow> window = std::make_unique<PlannerWindow>();
+  std::uint64_t shown = 0;
+  LiveWindow() {
+    window->show();
+    QObject::connect(window.get(), &PlannerWindow::AnswerShown,
+                     [this](std::uint64_t generation, bool) { shown = generation; });
+    TurnFor(600);
+  }
+  // Plans `inputs` now and turns the loop until its answer is shown.
+  void PlanAndWait(const PlannerInputs& inputs, int limit_ms = 600000) {
+    window->SetInputs(inputs);
+    window->PlanNow();
+    const std::uint64_t generation = window->Worker().Latest();
+    TurnUntil([&] { return shown == generation; }, limit_ms);
+  }
+};
+
+std::string ChannelLines(int count) {
+  std::string text;
+  for (int line = 0; line < count; ++line) text += std::to_string(10000 + line) + ".5\n";
+  return text;
+}
+
+void BM_PlannerWindowChannelList(benchmark::State& state) {
+  double stall = 0, details_stall = 0, fill = 0;
+  for (auto _ : state) {
+    LiveWindow live;
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.channels = ChannelLines(static_cast<int>(state.range(0)));
+    inputs.multipliers = "1";
+    inputs.references = "10";
+    inputs.common_r = true;
+    // Filling the list's field is a paste's cost (BM_PlannerWindowPaste), apart.
+    QElapsedTimer filling;
+    filling.start();
+    live.window->SetInputs(inputs);
+    fill = std::max(fill, static_cast<double>(filling.nsecsElapsed()) / 1e6);
+    StallMeter meter;
+    meter.Start();
+    live.PlanAndWait(inputs);
+    TurnFor(200);
+    stall = std::max(stall, meter.StopMs());
+    meter.Start();
+    live.window->Summary(Tab::Exact)->DetailsButton()->click();
+    TurnFor(200);
+    details_stall = std::max(details_stall, meter.StopMs());
+  }
+  state.counters["stall_ms"] = stall;
+  state.counters["details_stall_ms"] = details_stall;
+  state.counters["fill_ms"] = fill;
+}
+BENCHMARK(BM_PlannerWindowChannelList)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlannerWindowPaste(benchmark::State& state) {
+  double paste_stall = 0, key_stall = 0;
+  for (auto _ : state) {
+    LiveWindow live;
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.multipliers = "1";
+    live.PlanAndWait(inputs);
+    auto* channels = qobject_cast<QPlainTextEdit*>(live.window->FieldWidget(Field::Channels));
+    channels->setFocus();
+    const std::string text = ChannelLines(static_cast<int>(state.range(0)) / 8);  // 8 bytes a line
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    StallMeter meter;
+    meter.Start();
+    QTest::keyClick(channels, Qt::Key_V, Qt::ControlModifier);
+    TurnFor(3000);  // the pause, the plan and its answer
+    paste_stall = std::max(paste_stall, meter.StopMs());
+    meter.Start();
+    for (const char key : std::string("10001.25")) {
+      QTest::keyClick(channels, key);
+      TurnFor(30);
+    }
+    TurnFor(3000);
+    key_stall = std::max(key_stall, meter.StopMs());
+  }
+  state.counters["paste_stall_ms"] = paste_stall;
+  state.counters["key_stall_ms"] = key_stall;
+}
+BENCHMARK(BM_PlannerWindowPaste)->Arg(100 * 1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlannerWindowNearest(benchmark::State& state) {
+  double peak = 0, stall = 0;
+  for (auto _ : state) {
+    LiveWindow live;
+    PlannerInputs inputs;
+    inputs.local = "11794.0001";
+    inputs.r_to = "2147483647";
+    inputs.nearest = std::to_string(state.range(0));
+    const double before = ResidentMb();
+    ResetPeak();
+    StallMeter meter;
+    meter.Start();
+    live.PlanAndWait(inputs);
+    TurnFor(200);
+    stall = std::max(stall, meter.StopMs());
+    peak = std::max(peak, PeakMb() - before);
+  }
+  state.counters["peak_mb"] = peak;
+  state.counters["stall_ms"] = stall;
+}
+BENCHMARK(BM_PlannerWindowNearest)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlannerWindowCancel(benchmark::State& state) {
+  double kept = 0, peak = 0;
+  for (auto _ : state) {
+    LiveWindow live;
+    const double before = ResidentMb();
+    ResetPeak();
+    PlannerInputs slow;
+    slow.chip = "ADF4351";
+    slow.local = "9750";
+    slow.multipliers = "1";
+    for (int m = 2; m <= 2000; ++m) slow.multipliers += "/" + std::to_string(m);
+    slow.references = "1";
+    for (int r = 2; r <= 1000; ++r) slow.references += "/" + std::to_string(r);
+    live.window->SetInputs(slow);
+    live.window->PlanNow();
+    TurnFor(static_cast<int>(state.range(0)));
+    live.PlanAndWait(PlannerInputs());
+    TurnFor(500);
+    peak = std::max(peak, PeakMb() - before);
+    kept = std::max(kept, ResidentMb() - before);
+  }
+  state.counters["peak_mb"] = peak;
+  state.counters["kept_mb"] = kept;
+}
+BENCHMARK(BM_PlannerWindowCancel)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvix::planner

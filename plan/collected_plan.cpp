@@ -12,14 +12,24 @@ namespace {
 
 class PlanCollector final : public RowWriter {
  public:
-  PlanCollector(CollectedPlan& plan, Layout layout) : plan_(plan) { plan_.layout = layout; }
+  PlanCollector(CollectedPlan& plan, Layout layout, std::size_t row_limit)
+      : plan_(plan), row_limit_(row_limit) {
+    plan_.layout = layout;
+  }
 
   void Begin(std::vector<Column> columns) override { plan_.columns = std::move(columns); }
   void Section(const std::vector<std::string>& title,
                const std::optional<Channel>& channel) override {
     plan_.sections.push_back({title, channel, {}, {}, {}});
   }
-  void Row(const Cells& cells) override { Current().rows.push_back(cells); }
+  void Row(const Cells& cells) override {
+    if (kept_ == row_limit_) {
+      ++plan_.rows_not_kept;
+      return;
+    }
+    Current().rows.push_back(cells);
+    ++kept_;
+  }
   void Summary(const std::string& line) override { Current().summary.push_back(line); }
   void EndSection(const ChannelStatus& status) override { Current().status = status; }
   void UnreadableChannel(const Channel& channel, const std::string& message) override {
@@ -36,12 +46,15 @@ class PlanCollector final : public RowWriter {
   }
 
   CollectedPlan& plan_;
+  std::size_t row_limit_;
+  std::size_t kept_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakePlanCollector(CollectedPlan& plan, Layout layout) {
-  return std::make_unique<PlanCollector>(plan, layout);
+std::unique_ptr<RowWriter> MakePlanCollector(CollectedPlan& plan, Layout layout,
+                                             std::size_t row_limit) {
+  return std::make_unique<PlanCollector>(plan, layout, row_limit);
 }
 
 }  // namespace quorvix::plan

@@ -2,6 +2,7 @@
 // very columns, cells, titles and closing lines the table writer prints.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,13 +26,16 @@ struct CollectedPlan {
   std::vector<Column> columns;  // the plan's own, without a channel list's local column
   std::vector<CollectedSection> sections;
   bool ended = false;  // End() came: the run finished, with or without an error
+  std::size_t rows_not_kept = 0;  // rows past the collector's limit, counted only
 
   std::size_t RowCount() const;
 };
 
 // A RowWriter that stores what it is given into `plan`, which must outlive
-// it. An unreadable channel becomes a section with no rows, its status the
+// it: at most `row_limit` rows in all, the rest counted in rows_not_kept.
+// An unreadable channel becomes a section with no rows, its status the
 // message.
-std::unique_ptr<RowWriter> MakePlanCollector(CollectedPlan& plan, Layout layout);
+std::unique_ptr<RowWriter> MakePlanCollector(CollectedPlan& plan, Layout layout,
+                                             std::size_t row_limit = SIZE_MAX);
 
 }  // namespace quorvix::plan

@@ -6,6 +6,7 @@
 #include "plan/command_line.h"
 #include "plan/error_text.h"
 #include "plan/run_plan.h"
+#include "search/number_text.h"
 
 namespace quorvix::planner {
 namespace {
@@ -55,7 +56,7 @@ Run RunOne(const plan::PlanRequest& request, const plan::ChipSet& chips,
   run.outcome = plan::RunPlan(request, chips,
                               {unused, listener, &channels,
                                [&](plan::OutputFormat, plan::Layout layout) {
-                                 return plan::MakePlanCollector(run.plan, layout);
+                                 return plan::MakePlanCollector(run.plan, layout, kMaxRowsShown);
                                },
                                // A person reads the window: plain English first.
                                {plan::MessageOrder::EnglishFirst, ""}});
@@ -65,7 +66,12 @@ Run RunOne(const plan::PlanRequest& request, const plan::ChipSet& chips,
 
 ShownPlan Shown(plan::CollectedPlan&& plan, Tab tab) {
   ShownPlan shown;
+  if (plan.rows_not_kept > 0) {
+    shown.rows_cut = "The table holds the first " + IntToStr(static_cast<std::int64_t>(kMaxRowsShown)) + " of " +
+                     IntToStr(static_cast<std::int64_t>(kMaxRowsShown + plan.rows_not_kept)) + " rows; Export writes every one.";
+  }
   shown.table = TableOf(std::move(plan));
+  shown.summary = SummaryOf(shown.table->sections);
   if (tab != Tab::CommonR) {
     shown.points = std::make_shared<const PlotPoints>(PointsOf(*shown.table, tab == Tab::Nearest));
   }

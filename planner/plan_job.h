@@ -3,6 +3,7 @@
 // thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -17,6 +18,7 @@
 #include "planner/planner_inputs.h"
 #include "planner/plot_points.h"
 #include "planner/rows_table.h"
+#include "planner/summary_lines.h"
 
 namespace quorvix::planner {
 
@@ -28,8 +30,15 @@ using FieldError = plan::FieldError;
 // What the results show.
 enum class Tab { Exact, Nearest, CommonR };
 
+// The most rows one table holds: a long channel list plans millions, more
+// than a person scrolls and more memory than the window should take.
+// Export plans again and writes every row.
+inline constexpr std::size_t kMaxRowsShown = 1'000'000;
+
 // A plan's rows and their points, made ready on the worker thread.
 struct ShownPlan {
+  std::string rows_cut;  // says what kMaxRowsShown left out; empty when nothing
+  SummaryLines summary;   // the lines above the table
   std::shared_ptr<const RowsTable> table;
   std::shared_ptr<const PlotPoints> points;  // none for a tab without a plot
 };

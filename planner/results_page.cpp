@@ -14,6 +14,10 @@ namespace quorvix::planner {
 namespace {
 
 constexpr int kRowsMeasured = 100;
+// A table wider than this (one R for a long channel list has a column a
+// channel) is sized once from its first columns: sizing every column to
+// its contents at each layout froze the window for minutes at 10^5 columns.
+constexpr int kColumnsMeasured = 64;
 // What an engineer reads first, kept at the left where a narrow window still shows it.
 constexpr const char* kReadFirst[] = {"vco_mhz", "pd_khz", "n", "r"};
 
@@ -55,13 +59,17 @@ ResultsPage::ResultsPage(const QString& name, QWidget* parent)
 void ResultsPage::Show(const std::optional<ShownPlan>& plan, const QStringList& before,
                        const QStringList& after) {
   view_->clearSelection();
+  // Sized after the reset, once: a header that sizes to contents would
+  // measure every column of the new table while it resets.
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   if (plan) {
     model_->SetTable(plan->table, plan->points);
   } else {
     model_->Clear();
   }
+  SizeColumns();
   PutReadFirstColumnsFirst();
-  const SummaryLines lines = model_->Table() ? SummaryOf(model_->Table()->sections) : SummaryLines{};
+  const SummaryLines lines = plan ? plan->summary : SummaryLines{};
   const auto shown = [&](const std::vector<std::string>& plan_lines) {
     QStringList all = before;
     for (const std::string& line : plan_lines) all << QString::fromStdString(line);
@@ -70,10 +78,30 @@ void ResultsPage::Show(const std::optional<ShownPlan>& plan, const QStringList& 
   summary_->SetLines(shown(lines.brief), shown(lines.details));
 }
 
+void ResultsPage::SizeColumns() {
+  QHeaderView* header = view_->horizontalHeader();
+  const int columns = model_->columnCount();
+  if (columns <= kColumnsMeasured) {
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return;
+  }
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  int widest = 0;
+  for (int column = 0; column < kColumnsMeasured; ++column) {
+    view_->resizeColumnToContents(column);
+    widest = std::max(widest, header->sectionSize(column));
+  }
+  // Every column left at the default takes the new one.
+  header->setDefaultSectionSize(widest);
+}
+
 void ResultsPage::PutReadFirstColumnsFirst() {
   QHeaderView* header = view_->horizontalHeader();
   // Only the order shown: copies and exports keep the planner's columns.
-  for (int visual = 0; visual < header->count(); ++visual) header->moveSection(header->visualIndex(visual), visual);
+  // Each move is linear in the columns, so none is made while none is needed.
+  if (header->sectionsMoved()) {
+    for (int visual = 0; visual < header->count(); ++visual) header->moveSection(header->visualIndex(visual), visual);
+  }
   int next = model_->ColumnOf("local_mhz") == 0 ? 1 : 0;  // a list's channel stays first
   for (const char* key : kReadFirst) {
     const int column = model_->ColumnOf(key);

@@ -50,6 +50,7 @@ class ResultsPage : public QWidget {
   void SelectionChanged();
 
  private:
+  void SizeColumns();
   void PutReadFirstColumnsFirst();
 
   SummaryView* summary_;

@@ -98,6 +98,9 @@ void ResultsPanel::ShowAnswer(const PlanAnswer& answer, const QString& why_no_ne
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     QStringList before;
     QStringList after;
+    if (plans[i]->has_value() && !(*plans[i])->rows_cut.empty()) {
+      before << QString::fromStdString((*plans[i])->rows_cut);
+    }
     if (i == static_cast<std::size_t>(Tab::Exact)) {
       for (const std::string& note : answer.notes) after << QString::fromStdString(note);
     }

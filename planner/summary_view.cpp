@@ -2,10 +2,20 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 
 namespace quorvix::planner {
+namespace {
+
+// Lines laid out in one turn of the event loop: a list of 10^5 channels
+// fills in over turns rather than in one long stall.
+constexpr int kLinesATurn = 2000;
+// A screen reader hears the first lines; the rest are read in the text.
+constexpr int kLinesDescribed = 20;
+
+}  // namespace
 
 SummaryView::SummaryView(const QString& name, QWidget* parent)
     : QWidget(parent), text_(new QPlainTextEdit), details_button_(new QToolButton) {
@@ -26,6 +36,8 @@ SummaryView::SummaryView(const QString& name, QWidget* parent)
   details_button_->setToolTip("Every line of each plan, or one line a plan");
   details_button_->hide();
   connect(details_button_, &QToolButton::toggled, this, &SummaryView::ShowLines);
+  more_.setInterval(0);
+  connect(&more_, &QTimer::timeout, this, &SummaryView::AppendMore);
   layout->addWidget(text_, 1);
   layout->addWidget(details_button_, 0, Qt::AlignTop);
 }
@@ -41,11 +53,18 @@ bool SummaryView::ShowsDetails() const { return details_button_->isVisible() && 
 
 QString SummaryView::Text() const { return text_->toPlainText(); }
 
+bool SummaryView::Filling() const { return more_.isActive(); }
+
 void SummaryView::ShowLines() {
   const QStringList& lines = ShowsDetails() ? details_ : brief_;
-  text_->setPlainText(lines.join('\n'));
+  more_.stop();
+  text_->setPlainText(lines.mid(0, kLinesATurn).join('\n'));
+  appended_ = std::min(static_cast<int>(lines.size()), kLinesATurn);
+  if (appended_ < lines.size()) more_.start();
   // Read out by screen readers beside the fixed name.
-  text_->setAccessibleDescription(text_->toPlainText());
+  QString described = lines.mid(0, kLinesDescribed).join('\n');
+  if (lines.size() > kLinesDescribed) described += QString("\n… %1 more lines").arg(lines.size() - kLinesDescribed);
+  text_->setAccessibleDescription(described);
   // Counted in typed lines; a line that wraps scrolls into view.
   const int cap = ShowsDetails() ? kDetailLinesHigh : kBriefLinesHigh;
   const int shown = std::clamp(static_cast<int>(lines.size()), 1, cap);
@@ -53,6 +72,15 @@ void SummaryView::ShowLines() {
                       text_->contentsMargins().bottom();
   text_->setFixedHeight(shown * text_->fontMetrics().lineSpacing() + margins);
   setVisible(!lines.isEmpty());
+}
+
+void SummaryView::AppendMore() {
+  const QStringList& lines = ShowsDetails() ? details_ : brief_;
+  QTextCursor end(text_->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText('\n' + lines.mid(appended_, kLinesATurn).join('\n'));
+  appended_ = std::min(static_cast<int>(lines.size()), appended_ + kLinesATurn);
+  if (appended_ >= lines.size()) more_.stop();
 }
 
 }  // namespace quorvix::planner

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -31,16 +32,21 @@ class SummaryView : public QWidget {
   QString Text() const;
   QString DetailsText() const { return details_.join('\n'); }
   bool ShowsDetails() const;
+  // Still laying out the lines of a long list, a part a turn.
+  bool Filling() const;
   QToolButton* DetailsButton() const { return details_button_; }
   QPlainTextEdit* TextView() const { return text_; }
 
  private:
   void ShowLines();
+  void AppendMore();
 
   QPlainTextEdit* text_;
   QToolButton* details_button_;
   QStringList brief_;
   QStringList details_;
+  QTimer more_;
+  int appended_ = 0;  // lines of the shown list in the text so far
 };
 
 }  // namespace quorvix::planner

@@ -28,7 +28,7 @@ class Quiet final : public PlanListener {
 
 // The plan of these arguments, collected instead of written.
 CollectedPlan Collect(std::vector<std::string> args, const std::string& stdin_text,
-                      std::string& reports) {
+                      std::string& reports, std::size_t row_limit = SIZE_MAX) {
   args.insert(args.begin(), "quorvix-plan");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -42,7 +42,7 @@ CollectedPlan Collect(std::vector<std::string> args, const std::string& stdin_te
   ChannelReader channels(stdin_text, "standard input");
   RunPlan(options, chosen,
           {ignored, listener, &channels,
-           [&](OutputFormat, Layout layout) { return MakePlanCollector(plan, layout); },
+           [&](OutputFormat, Layout layout) { return MakePlanCollector(plan, layout, row_limit); },
            {}});
   reports = listener.reports;
   return plan;
@@ -110,6 +110,28 @@ TEST(CollectedPlan, KeepsEachChannelsStatus) {
   EXPECT_EQ(plan.sections[1].channel->line, 2u);
   EXPECT_EQ(plan.sections[1].status->Text().rfind("'x' は浮動小数点数ではありません", 0), 0u);
   EXPECT_EQ(plan.sections[2].status->Text(), "none in range");
+}
+
+// A window keeps at most so many rows of a long list in all: the first
+// ones, across channels, and counts the rest rather than losing the count.
+TEST(CollectedPlan, KeepsTheFirstRowsUpToItsLimitAndCountsTheRest) {
+  struct Case {
+    std::size_t limit;
+    std::vector<std::size_t> kept;  // rows of each channel's section
+    std::size_t not_kept;
+  };
+  // 20 rows each for 11794 and 9750 (--first 20), none for 11794.0001.
+  const std::string list = "11794\n11794.0001\n9750\n";
+  for (const Case& c : {Case{SIZE_MAX, {20, 0, 20}, 0}, Case{40, {20, 0, 20}, 0}, Case{39, {20, 0, 19}, 1},
+                        Case{20, {20, 0, 0}, 20}, Case{0, {0, 0, 0}, 40}}) {
+    std::string reports;
+    const CollectedPlan plan = Collect({"--channels", "-", "--first", "20", "96", "10"}, list, reports, c.limit);
+    std::vector<std::size_t> kept;
+    for (const CollectedSection& section : plan.sections) kept.push_back(section.rows.size());
+    EXPECT_EQ(kept, c.kept) << c.limit;
+    EXPECT_EQ(plan.rows_not_kept, c.not_kept) << c.limit;
+    EXPECT_EQ(plan.sections.back().summary.empty(), false) << "the last channel still says what it found";
+  }
 }
 
 }  // namespace

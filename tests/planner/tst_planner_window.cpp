@@ -679,6 +679,38 @@ class PlannerWindowTest : public QObject {
     QVERIFY(window_->minimumSizeHint().height() < 700);
   }
 
+  // A long list once laid out its summary, and sized a column a channel
+  // of its common-R table, in one stall of minutes: the summary fills in
+  // over turns and ends with every line; the wide table is sized once,
+  // every column as wide as the widest of the first ones.
+  void aLongListFillsItsSummaryOverTurnsAndLosesNoLine() {
+    PlannerInputs inputs;
+    inputs.use_channels = true;
+    inputs.multipliers = "1";
+    inputs.references = "10";
+    inputs.rows = "1";
+    inputs.common_r = true;
+    for (int line = 0; line < 5000; ++line) inputs.channels += std::to_string(10000 + line) + ".5\n";
+    QVERIFY(SetAndWait(inputs));
+    SummaryView* summary = window_->Summary(Tab::Exact);
+    QTRY_VERIFY_WITH_TIMEOUT(!summary->Filling(), 20000);
+    const QStringList lines = summary->Text().split('\n');
+    QCOMPARE(lines.size(), 5000);
+    QVERIFY2(lines.back().startsWith("line 5000: 14999.5 MHz"), qPrintable(lines.back()));
+    QVERIFY(summary->TextView()->accessibleDescription().endsWith("… 4980 more lines"));
+
+    const RowsModel& common = *window_->Model(Tab::CommonR);
+    QCOMPARE(common.columnCount(), 5000 + 4);
+    QHeaderView* header = window_->View(Tab::CommonR)->horizontalHeader();
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+    int widest = 0;
+    for (int column = 0; column < 64; ++column) widest = std::max(widest, header->sectionSize(column));
+    QCOMPARE(header->sectionSize(common.columnCount() - 1), widest);
+    QVERIFY(header->sectionSize(common.columnCount() - 1) >=
+            header->fontMetrics().horizontalAdvance(common.headerData(common.columnCount() - 1, Qt::Horizontal, Qt::DisplayRole)
+                                                        .toString()));
+  }
+
   // A channel that no R reaches exactly has its row, "none in range", and
   // is no bad line.
   void aChannelWithoutAnExactRatioIsNoError() {
