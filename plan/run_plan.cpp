@@ -208,7 +208,7 @@ class Plan {
     const DesignResult result =
         request_.fractional
             ? WriteFractional(space, limits, FractionalColumnsOf(chips_, request_.fom_dbc_hz),
-                              {request_.first, request_.ibs_min_hz}, row)
+                              {request_.first, request_.ibs_min_hz, request_.rank}, row)
             : WriteDesign(space, limits, ColumnsShown(request_, chips_), request_.first, row);
     for (const std::string& line : result.summary) writer_.Summary(line);
     CheckOutput(out_);
