@@ -227,9 +227,6 @@ std::optional<FieldError> CheckOptions(const PlanRequest& request) {
   if (request.fractional && !request.chip) {
     return FieldError{RequestField::Fractional, "needs a chip (--chip) whose profile describes its modulus"};
   }
-  if (request.fractional && request.common_r) {
-    return FieldError{RequestField::Fractional, "plans each output on its own; not with --common-r"};
-  }
   if (request.ibs_min_hz && !request.fractional) {
     return FieldError{RequestField::IbsMin, "keeps fractional-N rows; give --fractional"};
   }

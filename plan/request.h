@@ -104,8 +104,8 @@ std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, co
 
 // The rules between options, in the order they are checked: no lower
 // bound above its upper one (R, PD, N, VCO), --common-r only with a
-// channel list, not --first with --nearest, --fractional only with a chip
-// and not with --common-r, --ibs-min and --rank spur only with --fractional.
+// channel list, not --first with --nearest, --fractional only with a chip,
+// --ibs-min and --rank spur only with --fractional.
 std::optional<FieldError> CheckOptions(const PlanRequest& request);
 
 // The rule between the options and the inputs: the nearest outputs plan one
