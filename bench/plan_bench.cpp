@@ -1,8 +1,10 @@
 // The planner over the full range of R against what its answer alone costs:
-// the nearest outputs against the same over 16384 R, and the listing
-// against writing its rows without planning them; and chip plans.
+// the nearest outputs against the same over 16384 R, the listing and the
+// fractional listing against writing their rows without planning them; and
+// chip plans.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -10,6 +12,11 @@
 #include <vector>
 
 #include "cli/plan_command.h"
+#include "plan/chips/chip_file.h"
+#include "plan/chips/data_files.h"
+#include "plan/design/combination.h"
+#include "plan/design/fractional_rows.h"
+#include "plan/design/fractional_settings.h"
 #include "plan/listing.h"
 #include "plan/plan_rows.h"
 #include "plan/request.h"
@@ -129,6 +136,63 @@ void BM_ListingWriteOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_ListingWriteOnly)->Unit(benchmark::kMillisecond);
+
+// Every exact setting of the ADF4351 for 2112.6 MHz from 10 MHz: R 1 to
+// 1023 through its three reference paths, integer-N and fractional-N.
+const char* const kFractionalArgs[] = {"--chip", "ADF4351", "--fractional", "--", "2112.6", "1", "10"};
+
+void BM_FractionalListing(benchmark::State& state) {
+  const std::vector<const char*> args(std::begin(kFractionalArgs), std::end(kFractionalArgs));
+  for (auto _ : state) benchmark::DoNotOptimize(RunPlan(args));
+}
+BENCHMARK(BM_FractionalListing)->Unit(benchmark::kMicrosecond);
+
+// The same plan's settings, worked out once before timing.
+struct FractionalListed {
+  std::vector<ChipProfile> profiles;
+  DesignLimits limits;
+  DesignSpace space;
+  std::vector<FractionalSetting> settings;
+};
+
+const FractionalListed& ListedSettings() {
+  static const FractionalListed* const listed = [] {
+    auto* made = new FractionalListed;
+    for (ChipProfile& chip : LoadChipProfiles(InstalledDataFile("chips.toml")->string())) {
+      if (chip.name == "ADF4351") made->profiles.push_back(std::move(chip));
+    }
+    made->limits.to = made->profiles.front().r_max;
+    made->limits.chips = {&made->profiles.front()};
+    SpaceOptions options;
+    options.keep_without_rows = true;
+    made->space = CombinationsOf(InputGrid::Of(ReadSearchInputs("2112.6", "1", "10")), made->limits, options);
+    ForEachFractionalSetting(made->space.combinations, made->limits, RankOrder::NoiseFirst,
+                             [&](const FractionalSetting& setting) {
+                               made->settings.push_back(setting);
+                               return true;
+                             });
+    return made;
+  }();
+  return *listed;
+}
+
+// Those rows' texts written through the same table writer, with no
+// planning: the floor the fractional listing is measured against.
+void BM_FractionalListingWriteOnly(benchmark::State& state) {
+  const FractionalListed& listed = ListedSettings();
+  const FractionalColumns shown = FractionalColumnsOf(listed.limits.chips, std::nullopt);
+  for (auto _ : state) {
+    NullBuffer buffer;
+    std::ostream out(&buffer);
+    const auto writer = MakeRowWriter(OutputFormat::Table, Layout::SinglePlan, out, '.');
+    writer->Begin(FractionalRowColumns(shown));
+    writer->Section({"2112.6 MHz = VCO × 1 from a 10 MHz reference"}, std::nullopt);
+    for (const FractionalSetting& setting : listed.settings) writer->Row(FractionalRowCells(shown, setting));
+    writer->End();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(listed.settings.size()));
+}
+BENCHMARK(BM_FractionalListingWriteOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorvix::plan

@@ -120,6 +120,8 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
   app.add_flag("--fractional", options.fractional,
                "with --chip: every exact fractional-N setting (INT, FRAC, MOD) beside the integer-N ones");
   text_option("--ibs-min", "with --fractional: only rows whose integer-boundary offset is at least this, kHz");
+  text_option("--rank", "with --fractional: noise (highest phase detector first, the default) or spur "
+                        "(larger integer-boundary offset first)");
 
   try {
     // "--fom=" is an option whose value was left out, whatever follows it.
@@ -138,7 +140,7 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
         RequestField::DecimalSeparator, RequestField::From, RequestField::To,
         RequestField::PdMin, RequestField::PdMax, RequestField::NMin, RequestField::NMax,
         RequestField::First, RequestField::Nearest, RequestField::VcoMin, RequestField::VcoMax,
-        RequestField::Fom, RequestField::IbsMin};
+        RequestField::Fom, RequestField::IbsMin, RequestField::Rank};
     for (const RequestField field : kValueFields) {
       const std::string name = OptionName(field);
       if (given(name)) Read(options, field, texts[name]);

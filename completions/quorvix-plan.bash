@@ -13,6 +13,10 @@ _quorvix_plan() {
       mapfile -t COMPREPLY < <(compgen -W 'table csv json' -- "$cur")
       return
       ;;
+    --rank)
+      mapfile -t COMPREPLY < <(compgen -W 'noise spur' -- "$cur")
+      return
+      ;;
     --channels | --chip-file)
       _filedir
       return

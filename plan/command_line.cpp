@@ -66,6 +66,7 @@ std::vector<std::string> CommandLineOf(const PlanRequest& request) {
   if (request.ibs_min_hz) {
     option(RequestField::IbsMin, WithSeparator(SignificantDecimalText(*request.ibs_min_hz, kHzPerKhz, 19), separator));
   }
+  if (request.rank == RankOrder::SpurOffsetFirst) option(RequestField::Rank, "spur");
   if (request.list_chips) return arguments;
   arguments.push_back("--");
   if (!request.channels) arguments.push_back(request.local_text);

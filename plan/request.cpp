@@ -80,6 +80,13 @@ std::optional<std::int64_t> OffsetKilohertz(const std::string& text, char separa
   return static_cast<std::int64_t>(hz->num);
 }
 
+std::optional<RankOrder> RankOrderNamed(const std::string& text, std::string& error) {
+  if (text == "noise") return RankOrder::NoiseFirst;
+  if (text == "spur") return RankOrder::SpurOffsetFirst;
+  error = "'" + text + "' is not noise or spur";
+  return std::nullopt;
+}
+
 // Only a character that cannot belong to a number's other syntax, nor to
 // a list of numbers.
 std::optional<char> Separator(const std::string& text, std::string& error) {
@@ -148,6 +155,7 @@ const char* OptionName(RequestField field) {
     case RequestField::CommonR: return "--common-r";
     case RequestField::Fractional: return "--fractional";
     case RequestField::IbsMin: return "--ibs-min";
+    case RequestField::Rank: return "--rank";
   }
   return "";
 }
@@ -186,6 +194,7 @@ std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, co
     case RequestField::VcoMax: Store(PositiveMegahertz(text, separator, error), request.vco_max_hz); break;
     case RequestField::Fom: Store(FigureOfMerit(text, separator, error), request.fom_dbc_hz); break;
     case RequestField::IbsMin: Store(OffsetKilohertz(text, separator, error), request.ibs_min_hz); break;
+    case RequestField::Rank: Store(RankOrderNamed(text, error), request.rank); break;
     case RequestField::General:
     case RequestField::Format:
     case RequestField::ListChips:
@@ -218,11 +227,11 @@ std::optional<FieldError> CheckOptions(const PlanRequest& request) {
   if (request.fractional && !request.chip) {
     return FieldError{RequestField::Fractional, "needs a chip (--chip) whose profile describes its modulus"};
   }
-  if (request.fractional && request.common_r) {
-    return FieldError{RequestField::Fractional, "plans each output on its own; not with --common-r"};
-  }
   if (request.ibs_min_hz && !request.fractional) {
     return FieldError{RequestField::IbsMin, "keeps fractional-N rows; give --fractional"};
+  }
+  if (request.rank != RankOrder::NoiseFirst && !request.fractional) {
+    return FieldError{RequestField::Rank, "orders fractional-N rows; give --fractional"};
   }
   return std::nullopt;
 }

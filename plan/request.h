@@ -9,6 +9,7 @@
 
 #include "plan/exact/row_filters.h"
 #include "plan/output_format.h"
+#include "plan/rank_order.h"
 
 namespace quorvix::plan {
 
@@ -52,6 +53,7 @@ struct PlanRequest {
   bool common_r = false;  // one R for every channel of the list
   bool fractional = false;  // a chip's fractional-N settings beside its integer-N ones
   std::optional<std::int64_t> ibs_min_hz;  // fractional rows with an integer-boundary offset at least this
+  RankOrder rank = RankOrder::NoiseFirst;  // of fractional rows
 
   // The last R of a listing or the nearest outputs.
   std::int64_t LastR() const { return to.value_or(kDefaultLastR); }
@@ -71,7 +73,7 @@ struct PlanRequest {
 enum class RequestField {
   General, Local, Channels, Multipliers, References, From, To, PdMin, PdMax, NMin, NMax,
   First, Format, DecimalSeparator, Nearest, Chip, ChipFile, ListChips, VcoMin, VcoMax, Fom,
-  CommonR, Fractional, IbsMin,
+  CommonR, Fractional, IbsMin, Rank,
 };
 
 struct FieldError {
@@ -97,12 +99,13 @@ const char* OptionName(RequestField field);
 //   (From, "0") -> "'0' is not a whole number from 1 to 2147483647"
 //   (VcoMin, "2200,5") with ',' -> request.vco_min_hz = 2200500000
 //   (IbsMin, "0.5") -> request.ibs_min_hz = 500 (kHz, whole hertz)
+//   (Rank, "spur") -> request.rank = SpurOffsetFirst; "noise" -> NoiseFirst
 std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, const std::string& text);
 
 // The rules between options, in the order they are checked: no lower
 // bound above its upper one (R, PD, N, VCO), --common-r only with a
-// channel list, not --first with --nearest, --fractional only with a chip
-// and not with --common-r, --ibs-min only with --fractional.
+// channel list, not --first with --nearest, --fractional only with a chip,
+// --ibs-min and --rank spur only with --fractional.
 std::optional<FieldError> CheckOptions(const PlanRequest& request);
 
 // The rule between the options and the inputs: the nearest outputs plan one

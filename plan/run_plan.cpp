@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 #include <ostream>
@@ -11,6 +12,8 @@
 #include "plan/channels/channel_ranges.h"
 #include "plan/chips/chip_line.h"
 #include "plan/design/combination.h"
+#include "plan/design/common_fractional.h"
+#include "plan/design/common_fractional_rows.h"
 #include "plan/design/common_r.h"
 #include "plan/design/common_r_rows.h"
 #include "plan/design/design_inputs.h"
@@ -208,7 +211,7 @@ class Plan {
     const DesignResult result =
         request_.fractional
             ? WriteFractional(space, limits, FractionalColumnsOf(chips_, request_.fom_dbc_hz),
-                              {request_.first, request_.ibs_min_hz}, row)
+                              {request_.first, request_.ibs_min_hz, request_.rank}, row)
             : WriteDesign(space, limits, ColumnsShown(request_, chips_), request_.first, row);
     for (const std::string& line : result.summary) writer_.Summary(line);
     CheckOutput(out_);
@@ -350,14 +353,13 @@ PlanOutcome::Status RunChannels(const PlanRequest& request, const ChipSet& chips
   return status;
 }
 
-// One R for every channel: the whole list is read first (the answer needs
-// every channel), a bad line is reported and left out.
-PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
-               std::optional<ChannelLine> line, ChannelSource& reader,
-               const PlanIo& streams, PlanListener& diagnostics) {
-  PlanOutcome::Status status = PlanOutcome::Status::Planned;
-  const DesignLimits limits = LimitsOf(request, chips);
-  CommonRFinder finder(limits);
+// Reads a list for one R or one phase detector: the whole list first (the
+// answer needs every channel), each line handed to `add`; a bad line is
+// reported and left out. Returns each channel's wanted output as a row shows it.
+std::vector<std::string> ReadWholeList(const PlanRequest& request, std::optional<ChannelLine> line,
+                                       ChannelSource& reader, const PlanIo& streams, PlanListener& diagnostics,
+                                       PlanOutcome::Status& status,
+                                       const std::function<void(std::uint64_t line, const InputGrid&)>& add) {
   std::vector<std::string> locals;
   for (; line; line = reader.Next()) {
     const std::string where = "line " + std::to_string(line->number) + ": ";
@@ -365,7 +367,7 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
       if (const std::optional<std::string> problem = LineProblem(*line)) throw NotPlannable(*problem);
       RequestField unused;
       const InputGrid inputs = ReadInputGrid(request, line->text, unused);
-      finder.Add(line->number, inputs);
+      add(line->number, inputs);
       locals.push_back(LocalCell(inputs.first));
       diagnostics.Progress([&] { return std::to_string(locals.size()) + " channels read"; });
     } catch (const Exception& error) {
@@ -373,6 +375,19 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
       status = PlanOutcome::Status::Stopped;
     }
   }
+  return locals;
+}
+
+// One R for every channel.
+PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
+               std::optional<ChannelLine> line, ChannelSource& reader,
+               const PlanIo& streams, PlanListener& diagnostics) {
+  PlanOutcome::Status status = PlanOutcome::Status::Planned;
+  const DesignLimits limits = LimitsOf(request, chips);
+  CommonRFinder finder(limits);
+  const std::vector<std::string> locals =
+      ReadWholeList(request, std::move(line), reader, streams, diagnostics, status,
+                    [&](std::uint64_t number, const InputGrid& inputs) { finder.Add(number, inputs); });
   const CommonRPlan plan = finder.Finish();
   const DesignColumns shown = ColumnsShown(request, chips);
   const bool wide = request.format == OutputFormat::Table;
@@ -388,6 +403,39 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
   if (!wide && rows == 0) {
     for (const std::string& note : plan.notes) diagnostics.Report(note);
     if (plan.notes.empty()) diagnostics.Report("no common R for " + std::to_string(locals.size()) + " channels");
+  }
+  writer->End();
+  return status;
+}
+
+// One phase detector for every channel, in fractional-N.
+PlanOutcome::Status RunCommonFractional(const PlanRequest& request, const ChipSet& chips,
+                                        std::optional<ChannelLine> line, ChannelSource& reader,
+                                        const PlanIo& streams, PlanListener& diagnostics) {
+  PlanOutcome::Status status = PlanOutcome::Status::Planned;
+  const DesignLimits limits = LimitsOf(request, chips);
+  CommonFractionalFinder finder(limits);
+  const std::vector<std::string> locals =
+      ReadWholeList(request, std::move(line), reader, streams, diagnostics, status,
+                    [&](std::uint64_t number, const InputGrid& inputs) { finder.Add(number, inputs); });
+  const CommonFractionalPlan plan = finder.Finish();
+  const FractionalColumns shown = FractionalColumnsOf(chips, request.fom_dbc_hz);
+  const CommonFractionalTable table = CommonFractionalTableOf(shown, locals.size(), chips);
+  const auto writer = streams.MakeWriter(request.format, Layout::SinglePlan, request.decimal_separator);
+  writer->Begin(table.columns);
+  writer->Section(table.title, std::nullopt);
+  std::int64_t rows = 0;
+  const DesignResult result = WriteCommonFractional(
+      plan, limits, shown, locals, {request.first, request.ibs_min_hz, request.rank}, [&](const Cells& cells) {
+        writer->Row(cells);
+        ++rows;
+        diagnostics.Progress([&] { return IntToStr(rows) + " rows so far"; });
+        CheckOutput(streams.out);
+      });
+  for (const std::string& text : result.summary) writer->Summary(text);
+  // csv and json carry no summary: why nothing was found goes beside them.
+  if (request.format != OutputFormat::Table && result.rows == 0) {
+    for (const std::string& text : result.summary) diagnostics.Report(text);
   }
   writer->End();
   return status;
@@ -438,7 +486,8 @@ PlanOutcome RunPlan(const PlanRequest& request, const ChipSet& chips, const Plan
 
   if (request.common_r) {
     try {
-      return {RunCommonR(request, chips, std::move(first_line), *reader, streams, diagnostics), {}};
+      const auto run = request.fractional ? RunCommonFractional : RunCommonR;
+      return {run(request, chips, std::move(first_line), *reader, streams, diagnostics), {}};
     } catch (const ChannelListError& error) {
       return unreadable(error);
     }

@@ -30,9 +30,9 @@ bool CommonCombination::Allows(Int128 k) const {
   return true;
 }
 
-CommonRFinder::Key CommonRFinder::KeyOf(const Combination& c) {
+CombinationKey KeyAcrossChannels(const Combination& c) {
   const Ratio factor = c.path.Factor();
-  return Key(c.inputs.Multiplier, c.inputs.StdHz, c.chip, c.divider, c.output_multiplier, c.feedback_divider,
+  return CombinationKey(c.inputs.Multiplier, c.inputs.StdHz, c.chip, c.divider, c.output_multiplier, c.feedback_divider,
              c.divided_feedback, factor.num, factor.den);
 }
 
@@ -47,13 +47,13 @@ void CommonRFinder::Add(std::uint64_t line, const InputGrid& inputs) {
   const bool first_channel = channels_++ == 0;
   if (first_channel) {
     for (const Combination& combination : space.combinations) {
-      index_[KeyOf(combination)] = candidates_.size();
+      index_[KeyAcrossChannels(combination)] = candidates_.size();
       candidates_.push_back({combination, 1, 1, Top(combination), std::nullopt, std::nullopt, {}});
     }
   }
   std::vector<bool> seen(candidates_.size(), false);
   for (const Combination& combination : space.combinations) {
-    const auto found = index_.find(KeyOf(combination));
+    const auto found = index_.find(KeyAcrossChannels(combination));
     if (found == index_.end()) continue;
     seen[found->second] = true;
     Candidate& candidate = candidates_[found->second];

@@ -24,6 +24,12 @@ struct CommonCombination {
   bool Allows(Int128 k) const;
 };
 
+// What names a combination across the channels of a list: all but the
+// wanted output, so the same key in two channels is the same hardware setting.
+using CombinationKey = std::tuple<std::int64_t, std::int64_t, const ChipProfile*, std::int64_t, std::int64_t,
+                                  std::int64_t, bool, Int128, Int128>;
+CombinationKey KeyAcrossChannels(const Combination& combination);
+
 struct CommonRPlan {
   std::vector<CommonCombination> commons;
   // Why a combination has no common R in range, e.g. "×2, 10 MHz, D 1: no
@@ -58,14 +64,11 @@ class CommonRFinder {
     std::optional<std::uint64_t> out_of_range_line;
     std::vector<ChannelRatio> channels;  // dropped once it cannot give a row
   };
-  using Key = std::tuple<std::int64_t, std::int64_t, const ChipProfile*, std::int64_t, std::int64_t,
-                         std::int64_t, bool, Int128, Int128>;
-  static Key KeyOf(const Combination& combination);
   std::int64_t Top(const Combination& combination) const;
 
   const DesignLimits& limits_;
   std::vector<Candidate> candidates_;
-  std::map<Key, std::size_t> index_;
+  std::map<CombinationKey, std::size_t> index_;
   std::size_t channels_ = 0;
 };
 

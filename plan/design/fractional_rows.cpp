@@ -27,12 +27,26 @@ FractionalColumns FractionalColumnsOf(const std::vector<const ChipProfile*>& chi
   return shown;
 }
 
+Column VcoColumn() { return {"vco_mhz", "VCO (MHz)", 18}; }
+
+std::string VcoCell(const FractionalSetting& setting) {
+  const Ratio vco = VcoHz(*setting.combination);
+  return SignificantDecimalText(vco.num, vco.den * kHzPerMHz, 15);
+}
+
 std::vector<Column> FractionalRowColumns(const FractionalColumns& shown) {
-  using Kind = FractionalModulus::Kind;
   std::vector<Column> columns = CombinationColumns(shown.design);
-  columns.push_back({"vco_mhz", "VCO (MHz)", 18});
+  columns.push_back(VcoColumn());
   columns.push_back({"pd_khz", "PD (kHz)", 18});
   columns.push_back({"r", "R", 10});
+  const std::vector<Column> words = FractionalWordColumns(shown);
+  columns.insert(columns.end(), words.begin(), words.end());
+  return columns;
+}
+
+std::vector<Column> FractionalWordColumns(const FractionalColumns& shown) {
+  using Kind = FractionalModulus::Kind;
+  std::vector<Column> columns;
   columns.push_back({"mode", "Mode", 6, ColumnKind::Text});
   columns.push_back({"int", "INT", 8});
   const bool dual = shown.kind == Kind::FixedAndSecond;
@@ -53,11 +67,16 @@ std::vector<Column> FractionalRowColumns(const FractionalColumns& shown) {
 
 Cells FractionalRowCells(const FractionalColumns& shown, const FractionalSetting& setting) {
   const Combination& combination = *setting.combination;
-  const Ratio vco = VcoHz(combination);
   Cells cells = CombinationCells(shown.design, combination);
-  cells.push_back(SignificantDecimalText(vco.num, vco.den * kHzPerMHz, 15));
+  cells.push_back(VcoCell(setting));
   cells.push_back(PdKhzText(combination, setting.r));
   cells.push_back(IntToStr(setting.r));
+  AppendFractionalWordCells(shown, setting, cells);
+  return cells;
+}
+
+void AppendFractionalWordCells(const FractionalColumns& shown, const FractionalSetting& setting, Cells& cells) {
+  const Combination& combination = *setting.combination;
   if (const auto& words = setting.words) {
     cells.push_back("frac-N");
     cells.push_back(Int128Text(words->integer));
@@ -91,7 +110,6 @@ Cells FractionalRowCells(const FractionalColumns& shown, const FractionalSetting
     const double n = static_cast<double>(setting.n.num) / static_cast<double>(setting.n.den);
     cells.push_back(NoiseCell(shown.design, combination, setting.r, n));
   }
-  return cells;
 }
 
 }  // namespace quorvix::plan

@@ -31,4 +31,13 @@ FractionalColumns FractionalColumnsOf(const std::vector<const ChipProfile*>& chi
 std::vector<Column> FractionalRowColumns(const FractionalColumns& shown);
 Cells FractionalRowCells(const FractionalColumns& shown, const FractionalSetting& setting);
 
+// The columns and cells after R, from the mode on: what a setting adds to
+// the combination and R that name it. The cells are appended to `cells`.
+std::vector<Column> FractionalWordColumns(const FractionalColumns& shown);
+void AppendFractionalWordCells(const FractionalColumns& shown, const FractionalSetting& setting, Cells& cells);
+
+// The chip's VCO of a setting in MHz, exact to 15 significant digits.
+Column VcoColumn();
+std::string VcoCell(const FractionalSetting& setting);
+
 }  // namespace quorvix::plan

@@ -16,6 +16,12 @@ std::string Counted(std::int64_t count, const std::string& one, const std::strin
 
 }  // namespace
 
+std::string RankWords(RankOrder rank) {
+  return rank == RankOrder::NoiseFirst
+             ? "highest phase detector (lowest estimated noise) first, then the larger integer-boundary offset"
+             : "larger integer-boundary offset first, then the highest phase detector (lowest estimated noise)";
+}
+
 DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limits, const FractionalColumns& shown,
                              const FractionalChoice& choice, const std::function<void(const Cells&)>& row) {
   DesignResult result;
@@ -25,7 +31,7 @@ DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limit
   std::vector<bool> with_settings(space.combinations.size());
   // Every setting is walked, so the counts cover the whole range; only
   // the rows asked for are written.
-  ForEachFractionalSetting(space.combinations, limits, [&](const FractionalSetting& setting) {
+  ForEachFractionalSetting(space.combinations, limits, choice.rank, [&](const FractionalSetting& setting) {
     ++(setting.IntegerN() ? integer_n : fractional_n);
     with_settings[setting.order] = true;
     const Ratio& offset = setting.boundary_offset_hz;
@@ -41,9 +47,8 @@ DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limit
   std::string line = Counted(integer_n + fractional_n, "exact setting", "exact settings") + " (" +
                      IntToStr(integer_n) + " integer-N, " + IntToStr(fractional_n) + " fractional-N) from " +
                      std::to_string(combinations) + " of " +
-                     Counted(static_cast<std::int64_t>(space.in_range), "combination", "combinations") +
-                     ", highest phase detector (lowest estimated noise) first, then the larger "
-                     "integer-boundary offset; MOD is the smallest that is exact";
+                     Counted(static_cast<std::int64_t>(space.in_range), "combination", "combinations") + ", " +
+                     RankWords(choice.rank) + "; MOD is the smallest that is exact";
   result.summary.push_back(line);
   if (choice.boundary_min_hz) {
     result.summary.push_back(Counted(passing, "setting has", "settings have") +

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "plan/design/design_run.h"
 #include "plan/design/fractional_rows.h"
@@ -14,7 +15,12 @@ namespace quorvix::plan {
 struct FractionalChoice {
   std::optional<std::int64_t> first;           // stop listing after this many rows
   std::optional<std::int64_t> boundary_min_hz;  // --ibs-min: rows whose offset is at least this
+  RankOrder rank = RankOrder::NoiseFirst;
 };
+
+// How the summary words `rank`: "highest phase detector (lowest estimated
+// noise) first, then the larger integer-boundary offset".
+std::string RankWords(RankOrder rank);
 
 // Hands `row` the cells of each setting that passes `choice`, then returns
 // the summary: how many exact settings the whole range has (integer-N and

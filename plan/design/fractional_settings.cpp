@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <queue>
 
+#include "plan/design/setting_rank.h"
 #include "plan/design/spur_offsets.h"
 
 namespace quorvix::plan {
@@ -43,17 +44,18 @@ CombinationSettings::CombinationSettings(const Combination& combination, std::si
   const ChipProfile* chip = combination.chip;
   const bool fractional = chip && chip->modulus && chip->n_step == 1 && combination.ratio.num != 0;
   fractional_ = fractional ? RRangeOf(path_hz_, chip, limits, LoopMode::FractionalN) : RRange{1, 0};
-  r_ = fractional_.from;
+  first_ = fractional_.from;
   last_ = fractional_.to;
   if (!combination.k.Empty()) {
     if (fractional_.Empty()) {
-      r_ = combination.R(combination.k.first);
+      first_ = combination.R(combination.k.first);
       last_ = combination.R(combination.k.last);
     } else {
-      r_ = std::min<std::int64_t>(r_, combination.R(combination.k.first));
+      first_ = std::min<std::int64_t>(first_, combination.R(combination.k.first));
       last_ = std::max<std::int64_t>(last_, combination.R(combination.k.last));
     }
   }
+  r_ = first_;
 }
 
 bool CombinationSettings::IntegerAllowed(std::int64_t r) const {
@@ -98,37 +100,69 @@ std::optional<FractionalSetting> CombinationSettings::Next() {
 
 namespace {
 
-// a comes after b: a lower f_PD, or the same and a smaller integer-boundary
-// offset, or both the same and later in order.
-bool ComesAfter(const FractionalSetting& a, const FractionalSetting& b) {
-  const Int128 pd_left = a.pd_hz.num * b.pd_hz.den;
-  const Int128 pd_right = b.pd_hz.num * a.pd_hz.den;
-  if (pd_left != pd_right) return pd_left < pd_right;
-  const Int128 ibs_left = a.boundary_offset_hz.num * b.boundary_offset_hz.den;
-  const Int128 ibs_right = b.boundary_offset_hz.num * a.boundary_offset_hz.den;
-  if (ibs_left != ibs_right) return ibs_left < ibs_right;
-  return a.order > b.order;
+RankKey KeyOf(const FractionalSetting& setting) {
+  return {setting.pd_hz, setting.boundary_offset_hz, setting.order};
 }
 
-}  // namespace
-
-void ForEachFractionalSetting(const std::vector<Combination>& combinations, const DesignLimits& limits,
-                              const std::function<bool(const FractionalSetting&)>& row) {
-  std::vector<CombinationSettings> cursors;
-  cursors.reserve(combinations.size());
-  const auto after = [](const FractionalSetting& a, const FractionalSetting& b) { return ComesAfter(a, b); };
+// Within one combination f_PD falls strictly as R rises, so each one's next
+// setting comes after its current one and a merge of the combinations stays
+// ordered.
+void MergeNoiseFirst(std::vector<CombinationSettings>& cursors,
+                     const std::function<bool(const FractionalSetting&)>& row) {
+  const auto after = [](const FractionalSetting& a, const FractionalSetting& b) {
+    return RanksBefore(RankOrder::NoiseFirst, KeyOf(b), KeyOf(a));
+  };
   std::priority_queue<FractionalSetting, std::vector<FractionalSetting>, decltype(after)> next(after);
-  for (std::size_t i = 0; i < combinations.size(); ++i) {
-    cursors.emplace_back(combinations[i], i, limits);
-    if (auto setting = cursors.back().Next()) next.push(*setting);
+  for (CombinationSettings& cursor : cursors) {
+    if (auto setting = cursor.Next()) next.push(*setting);
   }
-  // Within one combination f_PD falls strictly as R rises, so each one's
-  // next setting comes after its current one and the merge stays ordered.
   while (!next.empty()) {
     const FractionalSetting setting = next.top();
     next.pop();
     if (!row(setting)) return;
     if (auto following = cursors[setting.order].Next()) next.push(*following);
+  }
+}
+
+// The offset rises and falls with R: every setting's key is kept, sorted,
+// and each setting worked out again as it is written.
+void SortSpurOffsetFirst(const std::vector<Combination>& combinations, std::vector<CombinationSettings>& cursors,
+                         const std::function<bool(const FractionalSetting&)>& row) {
+  struct Kept {
+    Ratio boundary_offset_hz;
+    std::int64_t r;
+    std::size_t order;
+  };
+  std::vector<Kept> kept;
+  for (CombinationSettings& cursor : cursors) {
+    while (auto setting = cursor.Next()) kept.push_back({setting->boundary_offset_hz, setting->r, setting->order});
+  }
+  std::vector<Ratio> paths;
+  paths.reserve(combinations.size());
+  for (const Combination& combination : combinations) paths.push_back(combination.PathHz());
+  const auto key = [&](const Kept& k) {
+    const Ratio& path = paths[k.order];
+    return RankKey{{path.num, path.den * k.r}, k.boundary_offset_hz, k.order};
+  };
+  std::sort(kept.begin(), kept.end(), [&](const Kept& a, const Kept& b) {
+    return RanksBefore(RankOrder::SpurOffsetFirst, key(a), key(b));
+  });
+  for (const Kept& k : kept) {
+    if (!row(*cursors[k.order].At(k.r))) return;
+  }
+}
+
+}  // namespace
+
+void ForEachFractionalSetting(const std::vector<Combination>& combinations, const DesignLimits& limits,
+                              RankOrder rank, const std::function<bool(const FractionalSetting&)>& row) {
+  std::vector<CombinationSettings> cursors;
+  cursors.reserve(combinations.size());
+  for (std::size_t i = 0; i < combinations.size(); ++i) cursors.emplace_back(combinations[i], i, limits);
+  if (rank == RankOrder::NoiseFirst) {
+    MergeNoiseFirst(cursors, row);
+  } else {
+    SortSpurOffsetFirst(combinations, cursors, row);
   }
 }
 

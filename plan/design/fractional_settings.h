@@ -11,6 +11,7 @@
 
 #include "plan/design/combination.h"
 #include "plan/design/fractional_words.h"
+#include "plan/rank_order.h"
 #include "search/wide_int.h"
 
 namespace quorvix::plan {
@@ -39,9 +40,14 @@ class CombinationSettings {
   CombinationSettings(const Combination& combination, std::size_t order, const DesignLimits& limits);
   // The next setting, or nullopt past the last R.
   std::optional<FractionalSetting> Next();
+  // The setting at R `r`, or nullopt where there is none.
+  std::optional<FractionalSetting> At(std::int64_t r) const;
+  // The R that can hold a setting lie in [FirstR(), LastR()] (empty when
+  // FirstR() > LastR()).
+  std::int64_t FirstR() const { return first_; }
+  std::int64_t LastR() const { return last_; }
 
  private:
-  std::optional<FractionalSetting> At(std::int64_t r) const;
   bool IntegerAllowed(std::int64_t r) const;
 
   const Combination& combination_;
@@ -49,15 +55,17 @@ class CombinationSettings {
   const DesignLimits& limits_;
   Ratio path_hz_;
   RRange fractional_;
+  std::int64_t first_ = 0;
   std::int64_t r_ = 0;  // the next R to try
   std::int64_t last_ = 0;
 };
 
-// Every setting of every combination, best estimated in-band noise first:
-// the highest f_PD (for one chip the noise floor falls as f_PD rises), then
-// the larger integer-boundary offset, then list order; all compared
-// exactly. Stops when `row` returns false. Memory follows the combinations.
+// Every setting of every combination in `rank` (setting_rank.h), compared
+// exactly. NoiseFirst puts the highest f_PD first because for one chip the
+// noise floor falls as f_PD rises. Stops when `row` returns false. Memory
+// follows the combinations for NoiseFirst, the settings for SpurOffsetFirst
+// (48 bytes each: the offset does not fall as R rises, so nothing streams).
 void ForEachFractionalSetting(const std::vector<Combination>& combinations, const DesignLimits& limits,
-                              const std::function<bool(const FractionalSetting&)>& row);
+                              RankOrder rank, const std::function<bool(const FractionalSetting&)>& row);
 
 }  // namespace quorvix::plan

@@ -92,6 +92,16 @@ TEST(CommandLineOf, ReadsBackAsTheRequest) {
     cases.emplace_back("a channel list with common R", r);
   }
   {
+    PlanRequest r = Inputs("", "1", "10");
+    r.channels = "-";
+    r.common_r = true;
+    r.chip = "ADF4351";
+    r.fractional = true;
+    r.ibs_min_hz = 1;
+    r.rank = RankOrder::SpurOffsetFirst;
+    cases.emplace_back("one phase detector for a list, spur offset first", r);
+  }
+  {
     PlanRequest r = Inputs("11794.0001", "96", "10");
     r.nearest = 1'000'000;
     cases.emplace_back("the nearest outputs", r);
@@ -146,8 +156,9 @@ TEST(CommandLineOf, ReadsBackForSeededRandomRequests) {
       if (coin()) r.vco_max_hz = std::max(vco_a, vco_b);
       if (coin()) r.fom_dbc_hz = -100 - static_cast<double>(uniform(0, 200'000)) / 1000;
       r.common_r = r.channels && coin();
-      r.fractional = r.chip && !r.common_r && coin();
+      r.fractional = r.chip && coin();
       if (r.fractional && coin()) r.ibs_min_hz = uniform(0, 10'000'000'000);
+      if (r.fractional && coin()) r.rank = RankOrder::SpurOffsetFirst;
       if (coin()) r.first = uniform(1, std::numeric_limits<std::int64_t>::max());
     } else if (coin()) {
       r.nearest = uniform(1, 1'000'000);

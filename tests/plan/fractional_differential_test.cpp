@@ -112,7 +112,7 @@ std::string Describe(const ScannedSetting& s) {
          s.prescaler;
 }
 
-TEST(FractionalDifferential, EverySettingInOrderMatchesAPlainEnumeration) {
+TEST(FractionalDifferential, EverySettingInEitherRankMatchesAPlainEnumeration) {
   std::size_t fractional_rows = 0;
   std::size_t integer_rows = 0;
   for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
@@ -140,18 +140,22 @@ TEST(FractionalDifferential, EverySettingInOrderMatchesAPlainEnumeration) {
     SpaceOptions options;
     options.keep_without_rows = true;
     const DesignSpace space = CombinationsOf(InputGrid::Of(inputs), limits, options);
-    std::vector<ScannedSetting> planned;
-    ForEachFractionalSetting(space.combinations, limits, [&](const FractionalSetting& setting) {
-      planned.push_back(Scanned(setting));
-      return true;
-    });
-    const std::vector<ScannedSetting> expected = ScanFractional(chip, inputs, scan);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", LOCAL " + std::to_string(inputs.LocalHz) + " Hz, STD " +
                  std::to_string(inputs.StdHz) + " Hz");
-    ASSERT_EQ(planned.size(), expected.size());
-    for (std::size_t i = 0; i < planned.size(); ++i) {
-      ASSERT_EQ(planned[i], expected[i]) << "row " << i << ": planned " << Describe(planned[i]) << ", expected "
-                                         << Describe(expected[i]);
+    std::vector<ScannedSetting> expected;
+    for (const RankOrder rank : {RankOrder::NoiseFirst, RankOrder::SpurOffsetFirst}) {
+      SCOPED_TRACE(rank == RankOrder::NoiseFirst ? "noise first" : "spur offset first");
+      std::vector<ScannedSetting> planned;
+      ForEachFractionalSetting(space.combinations, limits, rank, [&](const FractionalSetting& setting) {
+        planned.push_back(Scanned(setting));
+        return true;
+      });
+      expected = ScanFractional(chip, inputs, scan, rank);
+      ASSERT_EQ(planned.size(), expected.size());
+      for (std::size_t i = 0; i < planned.size(); ++i) {
+        ASSERT_EQ(planned[i], expected[i]) << "row " << i << ": planned " << Describe(planned[i]) << ", expected "
+                                           << Describe(expected[i]);
+      }
     }
     for (const ScannedSetting& setting : expected) ++(setting.integer_n ? integer_rows : fractional_rows);
   }

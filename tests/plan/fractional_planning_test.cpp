@@ -127,6 +127,54 @@ TEST(FractionalPlanning, RowsComeNoiseFirstThenTheLargerBoundaryOffset) {
   EXPECT_EQ(rows.front().at("pd_khz"), "20000");
 }
 
+TEST(FractionalPlanning, RankSpurPutsTheLargerBoundaryOffsetFirst) {
+  // 2112.6 MHz from 10 MHz: VCO 4225.2 MHz. At 5 MHz (R 2) N = 845.04, an
+  // offset of 0.04 × 5 MHz = 200 kHz; at 10/3 MHz (R 3) N = 1267.56, an
+  // offset of 0.44 × 10/3 MHz = 1466.67 kHz. Noise first puts 5 MHz first,
+  // spur first the 10/3 MHz row.
+  const Cells five = {{"ref_path", "×1"}, {"feedback", "vco"}, {"r", "2"}, {"ibs_khz", "200"}};
+  const Cells third = {{"ref_path", "×1"}, {"feedback", "vco"}, {"r", "3"}, {"ibs_khz", "1466.66666666667"}};
+  struct Case {
+    const char* rank;
+    const char* summary;
+    bool five_first;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"noise", "highest phase detector (lowest estimated noise) first, then the larger integer-boundary offset", true},
+      {"spur",  "larger integer-boundary offset first, then the highest phase detector (lowest estimated noise)", false},
+  };
+  // clang-format on
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.rank);
+    const PlanRun run = Fractional({"--rank", test.rank, "--chip", "ADF4351", "2112.6", "1", "10"});
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    const std::vector<Cells> rows = NamedRows(run);
+    const auto place = [&](const Cells& wanted) {
+      return std::find_if(rows.begin(), rows.end(), [&](const Cells& row) { return Holds(row, wanted); });
+    };
+    ASSERT_NE(place(five), rows.end()) << run.out;
+    ASSERT_NE(place(third), rows.end()) << run.out;
+    EXPECT_EQ(place(five) < place(third), test.five_first) << run.out;
+    const PlanRun table = Plan({"--fractional", "--rank", test.rank, "--chip", "ADF4351", "2112.6", "1", "10"});
+    EXPECT_NE(table.out.find(test.summary), std::string::npos) << table.out;
+  }
+  // Spur first: no row has a smaller offset than the one after it, and
+  // among equal offsets the phase detector does not rise.
+  const PlanRun run = Fractional({"--rank", "spur", "--chip", "ADF4351", "2112.6", "1", "10"});
+  const std::vector<Cells> rows = NamedRows(run);
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows.front().at("ibs_khz"), "5200") << run.out;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const double before = std::stod(rows[i - 1].at("ibs_khz"));
+    const double here = std::stod(rows[i].at("ibs_khz"));
+    ASSERT_GE(before, here) << "row " << i << "\n" << run.out;
+    if (rows[i - 1].at("ibs_khz") == rows[i].at("ibs_khz")) {
+      EXPECT_GE(std::stod(rows[i - 1].at("pd_khz")), std::stod(rows[i].at("pd_khz"))) << "row " << i;
+    }
+  }
+}
+
 TEST(FractionalPlanning, IbsMinKeepsRowsFromItsBoundInWholeHertz) {
   // Every row of 2400.001 MHz from 25 MHz is 1 kHz from a multiple of f_PD.
   const PlanRun all = Plan({"--chip", "ADF4351", "--fractional", "--ibs-min", "1", "2400.001", "1", "25"});
@@ -174,8 +222,9 @@ TEST(FractionalPlanning, OptionsThatCannotGoTogetherAreUsageErrors) {
                                                                      "--ibs-min: '0.0005' has digits below 1 Hz"},
       {{"--chip", "ADF4351", "--fractional", "--ibs-min", "-1", "2400", "1", "25"},
                                                                      "--ibs-min: '-1' is not a number of kHz from 0"},
-      {{"--chip", "ADF4351", "--fractional", "--common-r", "--channels", "-", "1", "25"},
-                                                                     "--fractional: plans each output on its own"},
+      {{"--chip", "ADF4351", "--rank", "spur", "2400", "1", "25"},    "--rank: orders fractional-N rows; give --fractional"},
+      {{"--chip", "ADF4351", "--fractional", "--rank", "Spur", "2400", "1", "25"},
+                                                                     "--rank: 'Spur' is not noise or spur"},
   };
   // clang-format on
   for (const Case& test : cases) {
@@ -183,6 +232,97 @@ TEST(FractionalPlanning, OptionsThatCannotGoTogetherAreUsageErrors) {
     EXPECT_EQ(run.status, kExitUsage) << test.message;
     EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
   }
+}
+
+// A part whose VCO is the output, a 100 MHz reference, f_PD = 100 MHz / R
+// for R 1 to 10, MOD up to 50.
+class CommonPhaseDetector : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(path_) << "[chips.SMALLMOD]\nr_min = 1\nr_max = 10\nn_max = 4095\npd_max_mhz = 100.0\n"
+                            "frac_pd_max_mhz = 100.0\nvco_min_mhz = 1000.0\nvco_max_mhz = 3000.0\n"
+                            "modulus = { kind = \"single\", min = 2, max = 50 }\n";
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  PlanRun Run(std::vector<std::string> args, const std::string& channels) const {
+    args.insert(args.begin(), {"--chip-file", path_.string(), "--fractional", "--common-r", "--channels", "-"});
+    return Plan(args, channels);
+  }
+
+  const std::filesystem::path path_ =
+      std::filesystem::temp_directory_path() / "quorvix-common-phase-detector-test.toml";
+};
+
+TEST_F(CommonPhaseDetector, EveryChannelGetsItsWordsAtTheOnePhaseDetectorChosen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string channels;
+    std::vector<Cells> first_rows;  // the chosen phase detector, a row per channel
+    std::string summary;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // 2001.5625 MHz = (20 + R/64)·100 MHz / R needs R even (MOD ≤ 50),
+      // 2000.8 MHz = (20 + R/125)·100 MHz / R a multiple of 5: R 10 alone,
+      // f_PD 10 MHz: 200 + 5/32 (0.15625 × 10 MHz = 1562.5 kHz above
+      // 2000 MHz, spacing 10 MHz / 32) and 200 + 2/25 (800 kHz, 10 MHz / 25).
+      {{"--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n",
+       {{{"pd_khz", "10000"}, {"r", "10"}, {"local_mhz", "2001.5625"}, {"vco_mhz", "2001.5625"}, {"mode", "frac-N"},
+         {"int", "200"}, {"frac", "5"}, {"mod", "32"}, {"ibs_khz", "1562.5"}, {"spacing_hz", "312500"}},
+        {{"pd_khz", "10000"}, {"r", "10"}, {"local_mhz", "2000.8"}, {"mode", "frac-N"},
+         {"int", "200"}, {"frac", "2"}, {"mod", "25"}, {"ibs_khz", "800"}, {"spacing_hz", "400000"}}},
+       "\n1 phase detector sets all 2 channels exactly; the first listed is the choice"},
+      // ADF4351, 10 MHz doubled to 20 MHz at R 1, ÷2 output: 4225.2 / 20 =
+      // 211 + 13/50 (5.2 MHz above 4220 MHz), 4225.6 / 20 = 211 + 7/25
+      // (5.6 MHz). No f_PD is higher, and the VCO feedback comes first.
+      {{"--chip", "ADF4351", "1", "10"}, "2112.6\n2112.8\n",
+       {{{"ref_path", "×2"}, {"divider", "2"}, {"feedback", "vco"}, {"pd_khz", "20000"}, {"r", "1"},
+         {"local_mhz", "2112.6"}, {"vco_mhz", "4225.2"}, {"int", "211"}, {"frac", "13"}, {"mod", "50"},
+         {"ibs_khz", "5200"}},
+        {{"ref_path", "×2"}, {"divider", "2"}, {"feedback", "vco"}, {"pd_khz", "20000"}, {"r", "1"},
+         {"local_mhz", "2112.8"}, {"vco_mhz", "4225.6"}, {"int", "211"}, {"frac", "7"}, {"mod", "25"},
+         {"ibs_khz", "5600"}}},
+       " phase detectors set all 2 channels exactly; the first listed is the choice: highest phase detector"},
+  };
+  // clang-format on
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.channels);
+    const PlanRun run = Run(test.args, test.channels);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    std::vector<std::string> csv_args = test.args;
+    csv_args.insert(csv_args.begin(), {"--format", "csv"});
+    const PlanRun csv = Run(csv_args, test.channels);
+    const std::vector<Cells> rows = NamedRows(csv);
+    ASSERT_GE(rows.size(), test.first_rows.size()) << csv.out << csv.err;
+    for (std::size_t i = 0; i < test.first_rows.size(); ++i) {
+      EXPECT_TRUE(Holds(rows[i], test.first_rows[i])) << "row " << i << "\n" << csv.out;
+    }
+    EXPECT_NE(run.out.find(test.summary), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(CommonPhaseDetector, NoneSaysSoAndWhere) {
+  // Up to R 9 the even R of 2001.5625 MHz and the R 5 of 2000.8 MHz never meet.
+  const PlanRun table = Run({"--to", "9", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n");
+  ASSERT_EQ(table.status, kExitRan) << table.err;
+  EXPECT_NE(table.out.find("\nno phase detector sets all 2 channels exactly\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("\n×1, 100 MHz, D 1: no R sets every channel exactly; the last went at 2000.8 MHz "
+                           "(line 2)\n"),
+            std::string::npos)
+      << table.out;
+  // Without a summary in csv, the same lines go beside it.
+  const PlanRun csv = Run({"--format", "csv", "--to", "9", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n");
+  ASSERT_EQ(csv.status, kExitRan) << csv.err;
+  EXPECT_TRUE(NamedRows(csv).empty()) << csv.out;
+  EXPECT_NE(csv.err.find("no phase detector sets all 2 channels exactly"), std::string::npos) << csv.err;
+  // --ibs-min bounds each phase detector's smallest offset: 800 kHz passes, 800.001 does not.
+  const PlanRun kept = Run({"--ibs-min", "800", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n");
+  EXPECT_NE(kept.out.find("\n1 of them leaves every channel an integer-boundary offset of at least 800 kHz"),
+            std::string::npos)
+      << kept.out;
+  const PlanRun dropped = Run({"--ibs-min", "800.001", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n");
+  EXPECT_NE(dropped.out.find("\n0 of them leave every channel"), std::string::npos) << dropped.out;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::optional<Int128> FirstWholeMultiplier(Q value, Int128 low, Int128 high) {
 }  // namespace
 
 std::vector<ScannedSetting> ScanFractional(const ChipProfile& chip, const SearchInputs& inputs,
-                                           const ScanLimits& limits) {
+                                           const ScanLimits& limits, RankOrder rank) {
   struct Found {
     ScannedSetting setting;
     Q pd;
@@ -154,10 +154,16 @@ std::vector<ScannedSetting> ScanFractional(const ChipProfile& chip, const Search
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    if (Less(b.pd, a.pd) || Less(a.pd, b.pd)) return Less(b.pd, a.pd);
-    return Less(b.boundary, a.boundary);
-  });
+  const auto higher_pd = [](const Found& a, const Found& b) { return Less(b.pd, a.pd); };
+  const auto larger_boundary = [](const Found& a, const Found& b) { return Less(b.boundary, a.boundary); };
+  // Sorted by the second key, then stably by the first.
+  if (rank == RankOrder::NoiseFirst) {
+    std::stable_sort(found.begin(), found.end(), larger_boundary);
+    std::stable_sort(found.begin(), found.end(), higher_pd);
+  } else {
+    std::stable_sort(found.begin(), found.end(), higher_pd);
+    std::stable_sort(found.begin(), found.end(), larger_boundary);
+  }
   std::vector<ScannedSetting> settings;
   for (const Found& entry : found) settings.push_back(entry.setting);
   return settings;

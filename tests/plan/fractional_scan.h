@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plan/chips/chip_profile.h"
+#include "plan/rank_order.h"
 #include "search/search_inputs.h"
 #include "search/wide_int.h"
 
@@ -42,9 +43,10 @@ struct ScanLimits {
 // Every R of from..to at every output divider, feedback point and reference
 // path setting (doubler, ÷2; a setting that divides as an earlier one does
 // is left out) of a chip with output dividers only and a multiplier of 1;
-// highest f_PD first, then the larger integer-boundary offset, then the
-// order of enumeration: divider, feedback point, path, R.
+// NoiseFirst: highest f_PD first, then the larger integer-boundary offset;
+// SpurOffsetFirst: the two keys swapped; then the order of enumeration:
+// divider, feedback point, path, R.
 std::vector<ScannedSetting> ScanFractional(const ChipProfile& chip, const SearchInputs& inputs,
-                                           const ScanLimits& limits);
+                                           const ScanLimits& limits, RankOrder rank);
 
 }  // namespace quorvix::plan::testing
