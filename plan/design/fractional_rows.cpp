@@ -53,7 +53,7 @@ std::vector<Column> FractionalRowColumns(const FractionalColumns& shown) {
 
 Cells FractionalRowCells(const FractionalColumns& shown, const FractionalSetting& setting) {
   const Combination& combination = *setting.combination;
-  const Ratio vco = VcoHz(combination);
+  const Ratio& vco = setting.vco_hz;
   Cells cells = CombinationCells(shown.design, combination);
   cells.push_back(SignificantDecimalText(vco.num, vco.den * kHzPerMHz, 15));
   cells.push_back(PdKhzText(combination, setting.r));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "plan/design/design_run.h"
 #include "plan/design/fractional_rows.h"
@@ -23,5 +25,9 @@ struct FractionalChoice {
 // `space` must hold every combination in range, rows or not.
 DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limits, const FractionalColumns& shown,
                              const FractionalChoice& choice, const std::function<void(const Cells&)>& row);
+
+// The lines after the counts: the chips planned in integer-N only and why,
+// and the pairs of a multiplier and a reference left out.
+std::vector<std::string> FractionalNotes(const DesignSpace& space, const DesignLimits& limits);
 
 }  // namespace quorvix::plan
