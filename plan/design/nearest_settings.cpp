@@ -58,7 +58,8 @@ struct Plane {
   FractionLattice lattice;  // of the fractional words
   std::optional<std::int64_t> vco_min_hz;
   std::optional<std::int64_t> vco_max_hz;
-  Int128 n_cap = 0;  // no N, nor INT, above it
+  Int128 n_cap = 0;    // no N, nor INT, above it
+  Int128 n_floor = 1;  // nor below it
 };
 
 // One R of a combination: the wanted N · scale in its lattice.
@@ -72,7 +73,7 @@ struct Stream {
 
 // A settable N of a stream, before its setting is worked out in full.
 struct Candidate {
-  const Stream* stream = nullptr;
+  Stream stream;
   Distance distance;
   Ratio n;
   std::optional<FractionalWords> words;
@@ -96,7 +97,7 @@ int CompareVco(const Stream& stream, const Ratio& n, std::int64_t bound_hz) {
 // The settable N of one stream on one side of y, nearest first.
 class SideWalk {
  public:
-  SideWalk(const Stream* stream, const Ratio& previous, const Ratio& current, bool up)
+  SideWalk(const Stream& stream, const Ratio& previous, const Ratio& current, bool up)
       : stream_(stream), previous_(previous), current_(current), up_(up) {}
 
   // The next settable candidate no farther than `limit` (none: any), or
@@ -104,9 +105,9 @@ class SideWalk {
   std::optional<Candidate> Next(const Distance* limit) {
     while (!done_) {
       const Ratio term = current_;
-      current_ = NextFareyTerm(previous_, term, stream_->lattice.order);
+      current_ = NextFareyTerm(previous_, term, stream_.lattice.order);
       previous_ = term;
-      const Distance distance = DistanceOf(stream_->y, term);
+      const Distance distance = DistanceOf(stream_.y, term);
       if (limit && Compare(distance, *limit) > 0) break;
       if (auto candidate = Evaluate(term, distance)) return candidate;
     }
@@ -115,22 +116,31 @@ class SideWalk {
   }
 
   // Evaluates y itself (distance 0), which no side walks.
-  static std::optional<Candidate> AtWanted(const Stream* stream) {
-    SideWalk walk(stream, stream->y, stream->y, true);
-    return walk.Evaluate(stream->y, Distance{});
+  static std::optional<Candidate> AtWanted(const Stream& stream) {
+    SideWalk walk(stream, stream.y, stream.y, true);
+    return walk.Evaluate(stream.y, Distance{});
   }
 
  private:
   // The candidate of `term` when settable; otherwise nothing, having set
   // the walk to stop, or to jump past an INT that fractional-N cannot set.
   std::optional<Candidate> Evaluate(const Ratio& term, const Distance& distance) {
-    const Plane& plane = *stream_->plane;
+    const Plane& plane = *stream_.plane;
     const Combination& combination = *plane.combination;
     const RowFilters& filters = plane.limits->filters;
-    const FractionLattice& lattice = stream_->lattice;
+    const FractionLattice& lattice = stream_.lattice;
     Candidate candidate{stream_, distance, ReducedRatio(term.num, Times(term.den, lattice.scale)), {}, nullptr};
     const Ratio& n = candidate.n;
     const Int128 integer = FloorDivide(n.num, n.den);
+    // Far outside the N range, straight to its edge rather than cell by cell.
+    if (!up_ && integer > plane.n_cap && !(n.den == 1 && integer == plane.n_cap + 1)) {
+      JumpTo(plane.n_cap + 1);
+      return std::nullopt;
+    }
+    if (up_ && integer + 1 < plane.n_floor) {
+      JumpTo(plane.n_floor);
+      return std::nullopt;
+    }
     // Past these every further N fails alike.
     const bool below_any = n.num < n.den || (filters.n_min && n.num < Times(*filters.n_min, n.den));
     if ((up_ && integer > plane.n_cap) || (!up_ && below_any)) {
@@ -138,40 +148,40 @@ class SideWalk {
       return std::nullopt;
     }
     if (n.den == 1) {
-      const Ratio pd_hz{plane.path_hz.num, Times(plane.path_hz.den, stream_->r)};
-      if (!stream_->integer_n || below_any || integer > plane.n_cap ||
+      const Ratio pd_hz{plane.path_hz.num, Times(plane.path_hz.den, stream_.r)};
+      if (!stream_.integer_n || below_any || integer > plane.n_cap ||
           !combination.chip->CountsAt(integer, combination.prescalers, pd_hz)) {
         return std::nullopt;
       }
       candidate.prescaler = combination.chip->PrescalerFor(integer, combination.prescalers);
     } else {
       if (!FractionalIntegerPasses(combination, filters, integer, candidate.prescaler)) {
-        JumpPast(integer);
+        // Every N between INT and INT + 1 has this INT.
+        JumpTo(up_ ? integer + 1 : integer);
         return std::nullopt;
       }
       candidate.words = ExactWords(*combination.chip->modulus, n);
       if (!candidate.words) return std::nullopt;
     }
     // The VCO moves away from the wanted one, which is in range.
-    if ((up_ && plane.vco_max_hz && CompareVco(*stream_, n, *plane.vco_max_hz) > 0) ||
-        (!up_ && plane.vco_min_hz && CompareVco(*stream_, n, *plane.vco_min_hz) < 0)) {
+    if ((up_ && plane.vco_max_hz && CompareVco(stream_, n, *plane.vco_max_hz) > 0) ||
+        (!up_ && plane.vco_min_hz && CompareVco(stream_, n, *plane.vco_min_hz) < 0)) {
       done_ = true;
       return std::nullopt;
     }
     return candidate;
   }
 
-  // Every N between INT and INT + 1 has this INT: go on from the whole N
-  // at the edge the walk heads for.
-  void JumpPast(Int128 integer) {
-    const Int128 scale = stream_->lattice.scale;
-    const Int128 order = stream_->lattice.order;
-    const Int128 edge = Times(up_ ? integer + 1 : integer, scale);
+  // Goes on from the whole N `whole`, farther out than the last term.
+  void JumpTo(Int128 whole) {
+    const Int128 scale = stream_.lattice.scale;
+    const Int128 order = stream_.lattice.order;
+    const Int128 edge = Times(whole, scale);
     current_ = {edge, 1};
     previous_ = {Times(edge, order) + (up_ ? -1 : 1), order};
   }
 
-  const Stream* stream_;
+  Stream stream_;
   Ratio previous_;
   Ratio current_;
   bool up_;
@@ -191,10 +201,9 @@ class NearestOutputs {
   // Keeps the candidate when it is within the limit: false when it is not.
   bool Offer(const Candidate& candidate) {
     if (const Distance* limit = Limit(); limit && Compare(candidate.distance, *limit) > 0) return false;
-    NearestSetting offered = SettingOf(candidate);
-    const auto [place, added] = kept_.try_emplace(candidate.distance, offered);
+    const auto [place, added] = kept_.try_emplace(candidate.distance, candidate);
     if (!added) {
-      if (ListedBefore(offered.setting, place->second.setting)) place->second = offered;
+      if (SetBefore(candidate, place->second)) place->second = candidate;
     } else if (kept_.size() > count_) {
       kept_.erase(std::prev(kept_.end()));
     }
@@ -204,13 +213,21 @@ class NearestOutputs {
   std::vector<NearestSetting> InOrder() const {
     std::vector<NearestSetting> nearest;
     nearest.reserve(kept_.size());
-    for (const auto& entry : kept_) nearest.push_back(entry.second);
+    for (const auto& entry : kept_) nearest.push_back(SettingOf(entry.second));
     return nearest;
   }
 
  private:
+  // ListedBefore, with the settings worked out only when the phase
+  // detectors tie: most outputs reached twice differ there.
+  static bool SetBefore(const Candidate& a, const Candidate& b) {
+    const int pd = ComparePhaseDetectors(a.stream.plane->path_hz, a.stream.r, b.stream.plane->path_hz, b.stream.r);
+    if (pd != 0) return pd > 0;
+    return ListedBefore(SettingOf(a).setting, SettingOf(b).setting);
+  }
+
   static NearestSetting SettingOf(const Candidate& candidate) {
-    const Stream& stream = *candidate.stream;
+    const Stream& stream = candidate.stream;
     const Plane& plane = *stream.plane;
     const Combination& combination = *plane.combination;
     NearestSetting nearest;
@@ -238,7 +255,7 @@ class NearestOutputs {
   }
 
   std::size_t count_;
-  std::map<Distance, NearestSetting, DistanceOrder> kept_;
+  std::map<Distance, Candidate, DistanceOrder> kept_;
 };
 
 Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLimits& limits) {
@@ -254,6 +271,10 @@ Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLim
   if (fractional) plane.lattice = LatticeOf(*chip.modulus);
   std::tie(plane.vco_min_hz, plane.vco_max_hz) = VcoRange(&chip, combination.divider, limits);
   plane.n_cap = std::min<Int128>(chip.n_max, limits.filters.n_max.value_or(chip.n_max));
+  // No integer-N N below the chip's lowest, no INT below its fractional-mode lowest.
+  Int128 lowest = chip.LowestN();
+  if (fractional) lowest = std::min<Int128>(lowest, chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1));
+  plane.n_floor = std::max<Int128>({1, lowest, limits.filters.n_min.value_or(1)});
   return plane;
 }
 
@@ -276,7 +297,6 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
   // The walks that reached the kept outputs, to go on with once every R
   // has been seen: their further candidates are farther, so a walk turned
   // away once stays turned away.
-  std::vector<std::unique_ptr<Stream>> streams;
   std::vector<SideWalk> going_on;
   std::vector<Plane> planes;
   planes.reserve(combinations.size());
@@ -289,34 +309,28 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
     const bool any_fractional = !plane.fractional_r.Empty();
     const std::int64_t from = any_fractional ? std::min(plane.integer_r.from, plane.fractional_r.from) : plane.integer_r.from;
     const std::int64_t to = any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
-    auto stream = std::make_unique<Stream>();
-    for (std::int64_t r = from; r <= to; ++r) {
+    // R falling: a larger N has finer steps relative to itself, so the
+    // nearest come early and the limit soon turns the rest away.
+    for (std::int64_t r = to; r >= from; --r) {
+      Stream stream;
       const bool fractional = r >= plane.fractional_r.from && r <= plane.fractional_r.to;
-      stream->plane = &plane;
-      stream->r = r;
-      stream->integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
-      if (!fractional && !stream->integer_n) continue;
-      stream->lattice = fractional ? plane.lattice : FractionLattice{};
-      stream->y = ReducedRatio(Times(Times(combination.ratio.num, r), stream->lattice.scale), combination.ratio.den);
-      CheckFareyReach(stream->y, stream->lattice.order);
-      const FareyNeighbours around = NeighboursOf(stream->y, stream->lattice.order);
-      bool kept = false;
+      stream.plane = &plane;
+      stream.r = r;
+      stream.integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
+      if (!fractional && !stream.integer_n) continue;
+      stream.lattice = fractional ? plane.lattice : FractionLattice{};
+      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale), combination.ratio.den);
+      CheckFareyReach(stream.y, stream.lattice.order);
+      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
       if (around.contains_x) {
-        if (auto exact = SideWalk::AtWanted(stream.get())) kept = nearest.Offer(*exact);
+        if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
       }
-      const Ratio& centre_or_upper = around.contains_x ? stream->y : around.upper;
-      const Ratio& centre_or_lower = around.contains_x ? stream->y : around.lower;
-      for (SideWalk side : {SideWalk(stream.get(), centre_or_upper, around.lower, false),
-                            SideWalk(stream.get(), centre_or_lower, around.upper, true)}) {
+      const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
+      const Ratio& centre_or_lower = around.contains_x ? stream.y : around.lower;
+      for (SideWalk side : {SideWalk(stream, centre_or_upper, around.lower, false),
+                            SideWalk(stream, centre_or_lower, around.upper, true)}) {
         const auto candidate = side.Next(nearest.Limit());
-        if (candidate && nearest.Offer(*candidate)) {
-          going_on.push_back(side);
-          kept = true;
-        }
-      }
-      if (kept) {
-        streams.push_back(std::move(stream));
-        stream = std::make_unique<Stream>();
+        if (candidate && nearest.Offer(*candidate)) going_on.push_back(side);
       }
     }
   }
