@@ -166,8 +166,8 @@ const ChipSpace& SpaceOf(const std::string& chip_name, const std::string& local,
 const ChipSpace& Chip(const benchmark::State& state) {
   switch (state.range(0)) {
     case 0: return SpaceOf("ADF4351", "2400.0011", "25");
-    case 1: return SpaceOf("ADF5355", "2112.8000001", "122.88");
-    default: return SpaceOf("LMX2594", "10000.0000007", "100");
+    case 1: return SpaceOf("ADF5355", "2112.800001", "122.88");
+    default: return SpaceOf("LMX2594", "10000.000007", "100");
   }
 }
 

@@ -22,6 +22,9 @@ namespace {
 }
 
 Int128 Times(Int128 a, Int128 b) {
+  // Most terms fit 63 bits, where the product cannot overflow.
+  const Int128 small = Int128{1} << 63;
+  if (a < small && a > -small && b < small && b > -small) return a * b;
   Int128 product = 0;
   if (!CheckedMultiply(a, b, product)) TooLarge();
   return product;
@@ -37,8 +40,20 @@ struct Distance {
 
 // Below 0 when a is listed first: nearer, then below the wanted output.
 int Compare(const Distance& a, const Distance& b) {
-  const int by_size = CompareProducts(Magnitude(a.num), static_cast<UInt128>(b.den), Magnitude(b.num),
-                                      static_cast<UInt128>(a.den));
+  const UInt128 a_num = Magnitude(a.num);
+  const UInt128 b_num = Magnitude(b.num);
+  const auto a_den = static_cast<UInt128>(a.den);
+  const auto b_den = static_cast<UInt128>(b.den);
+  // Terms below 2^64 multiply within 128 bits.
+  const UInt128 small = UInt128{1} << 64;
+  int by_size = 0;
+  if (a_num < small && b_num < small && a_den < small && b_den < small) {
+    const UInt128 left = a_num * b_den;
+    const UInt128 right = b_num * a_den;
+    by_size = left < right ? -1 : left > right ? 1 : 0;
+  } else {
+    by_size = CompareProducts(a_num, b_den, b_num, a_den);
+  }
   if (by_size != 0 || a.num == 0 || (a.num < 0) == (b.num < 0)) return by_size;
   return a.num < 0 ? -1 : 1;
 }
@@ -104,9 +119,14 @@ class SideWalk {
   // nullopt when there is none within it.
   std::optional<Candidate> Next(const Distance* limit) {
     while (!done_) {
+      // Most walks end at their first term: step past it only when going on.
+      if (stepped_) {
+        const Ratio next = NextFareyTerm(previous_, current_, stream_.lattice.order);
+        previous_ = current_;
+        current_ = next;
+      }
+      stepped_ = true;
       const Ratio term = current_;
-      current_ = NextFareyTerm(previous_, term, stream_.lattice.order);
-      previous_ = term;
       const Distance distance = DistanceOf(stream_.y, term);
       if (limit && Compare(distance, *limit) > 0) break;
       if (auto candidate = Evaluate(term, distance)) return candidate;
@@ -179,12 +199,14 @@ class SideWalk {
     const Int128 edge = Times(whole, scale);
     current_ = {edge, 1};
     previous_ = {Times(edge, order) + (up_ ? -1 : 1), order};
+    stepped_ = false;
   }
 
   Stream stream_;
   Ratio previous_;
   Ratio current_;
   bool up_;
+  bool stepped_ = false;  // past current_ already
   bool done_ = false;
 };
 
