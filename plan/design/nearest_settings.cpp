@@ -149,7 +149,10 @@ class SideWalk {
     const Combination& combination = *plane.combination;
     const RowFilters& filters = plane.limits->filters;
     const FractionLattice& lattice = stream_.lattice;
-    Candidate candidate{stream_, distance, ReducedRatio(term.num, Times(term.den, lattice.scale)), {}, nullptr};
+    // Farey terms are in lowest terms already: only a scale can add a factor.
+    Candidate candidate{stream_, distance,
+                        lattice.scale == 1 ? term : ReducedRatio(term.num, Times(term.den, lattice.scale)), {},
+                        nullptr};
     const Ratio& n = candidate.n;
     const Int128 integer = FloorDivide(n.num, n.den);
     // Far outside the N range, straight to its edge rather than cell by cell.
@@ -322,8 +325,11 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
   std::vector<SideWalk> going_on;
   std::vector<Plane> planes;
   planes.reserve(combinations.size());
-  for (std::size_t i = 0; i < combinations.size(); ++i) {
-    if (progress) progress(i, combinations.size());
+  // Last combination first: larger dividers and pre-dividers count larger
+  // N, whose steps are finer relative to N, so the limit tightens early.
+  for (std::size_t done = 0; done < combinations.size(); ++done) {
+    if (progress) progress(done, combinations.size());
+    const std::size_t i = combinations.size() - 1 - done;
     const Combination& combination = combinations[i];
     if (combination.ratio.num <= 0 || !combination.chip) continue;
     planes.push_back(PlaneOf(combination, i, limits));

@@ -6,6 +6,15 @@ namespace quorvix::plan {
 
 namespace {
 
+// a / b for a >= 0, b > 0: native where both fit 63 bits, as the
+// quotients of the descent mostly do even when its products do not.
+inline std::int64_t Divide(std::int64_t a, std::int64_t b) { return a / b; }
+inline Int128 Divide(Int128 a, Int128 b) {
+  const Int128 small = Int128{1} << 63;
+  if (a < small && b < small) return static_cast<std::int64_t>(a) / static_cast<std::int64_t>(b);
+  return a / b;
+}
+
 // The descent in the integer type T, wide enough for every product below.
 template <class T>
 FareyNeighbours Descend(T u, T v, T n) {
@@ -23,20 +32,20 @@ FareyNeighbours Descend(T u, T v, T n) {
     if (mediant_vs_x == 0) {
       // x is the mediant, so it is in the order n; its neighbours are the
       // last of the mediants of x with lo, and with hi, that still fit.
-      const T t_lower = (n - b) / v;
-      const T t_upper = (n - d) / v;
+      const T t_lower = Divide(n - b, v);
+      const T t_upper = Divide(n - d, v);
       return {{a + t_lower * u, b + t_lower * v}, {c + t_upper * u, d + t_upper * v}, true};
     }
     if (mediant_vs_x < 0) {
       // Step lo toward hi as long as it stays below x: (a + t c) / (b + t d) < x
       // holds for t * above < below.
-      T t = (below - 1) / above;
-      if (t > (n - b) / d) t = (n - b) / d;
+      T t = Divide(below - 1, above);
+      if (const T most = Divide(n - b, d); t > most) t = most;
       a += t * c;
       b += t * d;
     } else {
-      T t = (above - 1) / below;
-      if (t > (n - d) / b) t = (n - d) / b;
+      T t = Divide(above - 1, below);
+      if (const T most = Divide(n - d, b); t > most) t = most;
       c += t * a;
       d += t * b;
     }
