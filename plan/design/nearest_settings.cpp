@@ -235,6 +235,15 @@ class NearestOutputs {
     return true;
   }
 
+  // Whether the output at `distance` is kept already at a higher phase
+  // detector than `stream` has, so that no setting of the stream can take
+  // its place.
+  bool KeptAbove(const Distance& distance, const Stream& stream) const {
+    const auto kept = kept_.find(distance);
+    return kept != kept_.end() && ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
+                                                        stream.plane->path_hz, stream.r) > 0;
+  }
+
   std::vector<NearestSetting> InOrder() const {
     std::vector<NearestSetting> nearest;
     nearest.reserve(kept_.size());
@@ -350,7 +359,7 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
       stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale), combination.ratio.den);
       CheckFareyReach(stream.y, stream.lattice.order);
       const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
-      if (around.contains_x) {
+      if (around.contains_x && !nearest.KeptAbove(Distance{}, stream)) {
         if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
       }
       const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
