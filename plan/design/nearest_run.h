@@ -24,8 +24,9 @@ Cells NearestRowCells(const FractionalColumns& shown, const NearestSetting& near
 // summary: how many, from how many combinations, the order and the tie
 // rule, and the chips planned in integer-N only. `space` must hold every
 // combination in range, rows or not. Throws what NearestSettings throws.
-DesignResult WriteNearest(const DesignSpace& space, const DesignLimits& limits, const FractionalColumns& shown,
-                          std::int64_t count, const std::function<void(const Cells&)>& row,
+DesignResult WriteNearest(const DesignSpace& space, const DesignLimits& limits,
+                          const FractionalColumns& shown, std::int64_t count,
+                          const std::function<void(const Cells&)>& row,
                           const std::function<void(std::size_t done, std::size_t total)>& progress);
 
 }  // namespace quorvix::plan

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -150,9 +149,12 @@ class SideWalk {
     const RowFilters& filters = plane.limits->filters;
     const FractionLattice& lattice = stream_.lattice;
     // Farey terms are in lowest terms already: only a scale can add a factor.
-    Candidate candidate{stream_, distance,
-                        lattice.scale == 1 ? term : ReducedRatio(term.num, Times(term.den, lattice.scale)), {},
-                        nullptr};
+    Candidate candidate{
+        stream_,
+        distance,
+        lattice.scale == 1 ? term : ReducedRatio(term.num, Times(term.den, lattice.scale)),
+        {},
+        nullptr};
     const Ratio& n = candidate.n;
     const Int128 integer = FloorDivide(n.num, n.den);
     // Far outside the N range, straight to its edge rather than cell by cell.
@@ -225,7 +227,8 @@ class NearestOutputs {
 
   // Keeps the candidate when it is within the limit: false when it is not.
   bool Offer(const Candidate& candidate) {
-    if (const Distance* limit = Limit(); limit && Compare(candidate.distance, *limit) > 0) return false;
+    if (const Distance* limit = Limit(); limit && Compare(candidate.distance, *limit) > 0)
+      return false;
     const auto [place, added] = kept_.try_emplace(candidate.distance, candidate);
     if (!added) {
       if (SetBefore(candidate, place->second)) place->second = candidate;
@@ -240,8 +243,9 @@ class NearestOutputs {
   // its place.
   bool KeptAbove(const Distance& distance, const Stream& stream) const {
     const auto kept = kept_.find(distance);
-    return kept != kept_.end() && ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
-                                                        stream.plane->path_hz, stream.r) > 0;
+    return kept != kept_.end() &&
+           ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
+                                 stream.plane->path_hz, stream.r) > 0;
   }
 
   std::vector<NearestSetting> InOrder() const {
@@ -255,7 +259,8 @@ class NearestOutputs {
   // ListedBefore, with the settings worked out only when the phase
   // detectors tie: most outputs reached twice differ there.
   static bool SetBefore(const Candidate& a, const Candidate& b) {
-    const int pd = ComparePhaseDetectors(a.stream.plane->path_hz, a.stream.r, b.stream.plane->path_hz, b.stream.r);
+    const int pd = ComparePhaseDetectors(a.stream.plane->path_hz, a.stream.r,
+                                         b.stream.plane->path_hz, b.stream.r);
     if (pd != 0) return pd > 0;
     return ListedBefore(SettingOf(a).setting, SettingOf(b).setting);
   }
@@ -273,16 +278,19 @@ class NearestOutputs {
     setting.n = candidate.n;
     setting.words = candidate.words;
     setting.prescaler = candidate.prescaler;
-    setting.vco_hz = ReducedRatio(Times(Times(candidate.n.num, setting.pd_hz.num), combination.feedback_divider),
-                                  Times(candidate.n.den, setting.pd_hz.den));
+    setting.vco_hz =
+        ReducedRatio(Times(Times(candidate.n.num, setting.pd_hz.num), combination.feedback_divider),
+                     Times(candidate.n.den, setting.pd_hz.den));
     setting.boundary_offset_hz = OffsetFromNearestMultiple(setting.vco_hz, setting.pd_hz);
-    setting.reference_offset_hz = OffsetFromNearestMultiple(setting.vco_hz, {combination.inputs.StdHz, 1});
-    const Ratio output_hz = ReducedRatio(
-        Times(setting.vco_hz.num, Times(combination.inputs.Multiplier, combination.output_multiplier)),
-        Times(setting.vco_hz.den, combination.divider));
+    setting.reference_offset_hz =
+        OffsetFromNearestMultiple(setting.vco_hz, {combination.inputs.StdHz, 1});
+    const Ratio output_hz =
+        ReducedRatio(Times(setting.vco_hz.num,
+                           Times(combination.inputs.Multiplier, combination.output_multiplier)),
+                     Times(setting.vco_hz.den, combination.divider));
     nearest.output_mhz = ReducedRatio(output_hz.num, Times(output_hz.den, kHzPerMHz));
-    nearest.error_hz =
-        ReducedRatio(output_hz.num - Times(combination.inputs.LocalHz, output_hz.den), output_hz.den);
+    nearest.error_hz = ReducedRatio(
+        output_hz.num - Times(combination.inputs.LocalHz, output_hz.den), output_hz.den);
     nearest.error_ppm = ReducedRatio(Times(nearest.error_hz.num, kHzPerMHz),
                                      Times(nearest.error_hz.den, combination.inputs.LocalHz));
     return nearest;
@@ -301,13 +309,16 @@ Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLim
   plane.path_hz = combination.PathHz();
   plane.integer_r = RRangeOf(plane.path_hz, &chip, limits, LoopMode::IntegerN);
   const bool fractional = chip.modulus && chip.n_step == 1;
-  plane.fractional_r = fractional ? RRangeOf(plane.path_hz, &chip, limits, LoopMode::FractionalN) : RRange{1, 0};
+  plane.fractional_r =
+      fractional ? RRangeOf(plane.path_hz, &chip, limits, LoopMode::FractionalN) : RRange{1, 0};
   if (fractional) plane.lattice = LatticeOf(*chip.modulus);
   std::tie(plane.vco_min_hz, plane.vco_max_hz) = VcoRange(&chip, combination.divider, limits);
   plane.n_cap = std::min<Int128>(chip.n_max, limits.filters.n_max.value_or(chip.n_max));
   // No integer-N N below the chip's lowest, no INT below its fractional-mode lowest.
   Int128 lowest = chip.LowestN();
-  if (fractional) lowest = std::min<Int128>(lowest, chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1));
+  if (fractional)
+    lowest = std::min<Int128>(lowest,
+                              chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1));
   plane.n_floor = std::max<Int128>({1, lowest, limits.filters.n_min.value_or(1)});
   return plane;
 }
@@ -316,17 +327,17 @@ Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLim
 void CheckFareyReach(const Ratio& y, Int128 order) {
   const Int128 reach = Int128{1} << 125;
   Int128 product = 0;
-  if (!CheckedMultiply(y.num, order, product) || product >= reach || !CheckedMultiply(y.den, order, product) ||
-      product >= reach) {
+  if (!CheckedMultiply(y.num, order, product) || product >= reach ||
+      !CheckedMultiply(y.den, order, product) || product >= reach) {
     TooLarge();
   }
 }
 
 }  // namespace
 
-std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& combinations,
-                                            const DesignLimits& limits, std::int64_t count,
-                                            const std::function<void(std::size_t, std::size_t)>& progress) {
+std::vector<NearestSetting> NearestSettings(
+    const std::vector<Combination>& combinations, const DesignLimits& limits, std::int64_t count,
+    const std::function<void(std::size_t, std::size_t)>& progress) {
   NearestOutputs nearest(count);
   // The walks that reached the kept outputs, to go on with once every R
   // has been seen: their further candidates are farther, so a walk turned
@@ -344,8 +355,11 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
     planes.push_back(PlaneOf(combination, i, limits));
     const Plane& plane = planes.back();
     const bool any_fractional = !plane.fractional_r.Empty();
-    const std::int64_t from = any_fractional ? std::min(plane.integer_r.from, plane.fractional_r.from) : plane.integer_r.from;
-    const std::int64_t to = any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
+    const std::int64_t from = any_fractional
+                                  ? std::min(plane.integer_r.from, plane.fractional_r.from)
+                                  : plane.integer_r.from;
+    const std::int64_t to =
+        any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
     // R falling: a larger N has finer steps relative to itself, so the
     // nearest come early and the limit soon turns the rest away.
     for (std::int64_t r = to; r >= from; --r) {
@@ -356,7 +370,8 @@ std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& comb
       stream.integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
       if (!fractional && !stream.integer_n) continue;
       stream.lattice = fractional ? plane.lattice : FractionLattice{};
-      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale), combination.ratio.den);
+      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale),
+                              combination.ratio.den);
       CheckFareyReach(stream.y, stream.lattice.order);
       const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
       if (around.contains_x && !nearest.KeptAbove(Distance{}, stream)) {

@@ -40,8 +40,8 @@ struct NearestSetting {
 // the count-th output found so far. Throws an Exception where the numbers
 // outgrow 128-bit products.
 //   ADF4351, 2400.001 MHz from 25 MHz, count 1 -> the exact R 8, 768 + 1/3125
-std::vector<NearestSetting> NearestSettings(const std::vector<Combination>& combinations,
-                                            const DesignLimits& limits, std::int64_t count,
-                                            const std::function<void(std::size_t done, std::size_t total)>& progress);
+std::vector<NearestSetting> NearestSettings(
+    const std::vector<Combination>& combinations, const DesignLimits& limits, std::int64_t count,
+    const std::function<void(std::size_t done, std::size_t total)>& progress);
 
 }  // namespace quorvix::plan

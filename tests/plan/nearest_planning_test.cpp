@@ -66,7 +66,8 @@ TEST(NearestPlanning, RowsCarryTheSettingAndItsExactError) {
     ASSERT_EQ(run.status, kExitRan) << run.err;
     const std::vector<Cells> rows = NamedRows(run);
     ASSERT_GT(rows.size(), test.row) << run.out;
-    EXPECT_TRUE(Holds(rows[test.row], test.cells)) << ::testing::PrintToString(test.args) << "\n" << run.out;
+    EXPECT_TRUE(Holds(rows[test.row], test.cells)) << ::testing::PrintToString(test.args) << "\n"
+                                                   << run.out;
   }
 }
 
@@ -74,11 +75,14 @@ TEST(NearestPlanning, SummarySaysHowTheOutputsWereChosenAndWhichChipsStayInteger
   const PlanRun run = Plan({"--chip", "ADF4106/ADF4351", "--nearest", "4", "2400.001", "1", "25"});
   ASSERT_EQ(run.status, kExitRan) << run.err;
   EXPECT_NE(run.out.find("the 4 nearest outputs ("), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("each output once, at its highest phase detector"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nADF4106 describes no fractional modulus: integer-N only\n"), std::string::npos)
+  EXPECT_NE(run.out.find("each output once, at its highest phase detector"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nADF4106 describes no fractional modulus: integer-N only\n"),
+            std::string::npos)
       << run.out;
   // Lists and --vco-* are a chip's plan as for its exact settings.
-  const PlanRun lists = Nearest({"--chip", "ADF4351", "--vco-max", "3000", "--nearest", "5", "1200.001", "1/2", "25/10"});
+  const PlanRun lists = Nearest(
+      {"--chip", "ADF4351", "--vco-max", "3000", "--nearest", "5", "1200.001", "1/2", "25/10"});
   ASSERT_EQ(lists.status, kExitRan) << lists.err;
   EXPECT_EQ(NamedRows(lists).size(), 5u) << lists.out;
   EXPECT_FALSE(HasRow(NamedRows(lists), {{"divider", "4"}})) << lists.out;
