@@ -4,19 +4,23 @@
 // chip plans.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "cli/plan_command.h"
+#include "plan/chips/chip_catalog.h"
 #include "plan/chips/chip_file.h"
 #include "plan/chips/data_files.h"
 #include "plan/design/combination.h"
 #include "plan/design/fractional_rows.h"
 #include "plan/design/fractional_settings.h"
+#include "plan/design/nearest_settings.h"
 #include "plan/listing.h"
 #include "plan/plan_rows.h"
 #include "plan/request.h"
@@ -193,6 +197,77 @@ void BM_FractionalListingWriteOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(listed.settings.size()));
 }
 BENCHMARK(BM_FractionalListingWriteOnly)->Unit(benchmark::kMicrosecond);
+
+// One chip's whole R range, every path, divider and feedback point: the
+// combinations a fractional plan walks, found once before timing.
+struct ChipSpace {
+  ChipProfile chip;
+  DesignLimits limits;
+  DesignSpace space;
+};
+
+const ChipSpace& SpaceOf(const std::string& chip_name, const std::string& local, const std::string& reference) {
+  static std::vector<std::unique_ptr<ChipSpace>> made;
+  for (const auto& space : made) {
+    if (space->chip.name == chip_name) return *space;
+  }
+  auto space = std::make_unique<ChipSpace>();
+  for (const ChipProfile& chip : LoadChipCatalog(std::nullopt)) {
+    if (chip.name == chip_name) space->chip = chip;
+  }
+  space->limits.chips = {&space->chip};
+  space->limits.to = space->chip.r_max;
+  SpaceOptions options;
+  options.keep_without_rows = true;
+  space->space = CombinationsOf(InputGrid::Of(ReadSearchInputs(local, "1", reference)), space->limits, options);
+  made.push_back(std::move(space));
+  return *made.back();
+}
+
+// The chips of the floor and the nearest outputs, each with an output that
+// no setting reaches exactly in integer-N.
+const ChipSpace& Chip(const benchmark::State& state) {
+  switch (state.range(0)) {
+    case 0: return SpaceOf("ADF4351", "2400.0011", "25");
+    case 1: return SpaceOf("ADF5355", "2112.800001", "122.88");
+    default: return SpaceOf("LMX2594", "10000.000007", "100");
+  }
+}
+
+void NameChip(benchmark::State& state) { state.SetLabel(Chip(state).chip.name); }
+
+// The floor: only the exact ratio N = VCO counted / f_PD, in lowest terms,
+// for every R of each combination's integer-N and fractional-N ranges.
+void BM_FractionalFloor(benchmark::State& state) {
+  const ChipSpace& chip = Chip(state);
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    points = 0;
+    for (const Combination& combination : chip.space.combinations) {
+      const Ratio path_hz = combination.PathHz();
+      const RRange integer_r = RRangeOf(path_hz, combination.chip, chip.limits, LoopMode::IntegerN);
+      const RRange fractional_r = RRangeOf(path_hz, combination.chip, chip.limits, LoopMode::FractionalN);
+      for (std::int64_t r = std::min(integer_r.from, fractional_r.from); r <= std::max(integer_r.to, fractional_r.to);
+           ++r) {
+        benchmark::DoNotOptimize(ReducedRatio(combination.ratio.num * r, combination.ratio.den));
+        ++points;
+      }
+    }
+  }
+  state.counters["points"] = static_cast<double>(points);
+  NameChip(state);
+}
+BENCHMARK(BM_FractionalFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The 10 nearest outputs over the same points, at most 3× the floor.
+void BM_FractionalNearest(benchmark::State& state) {
+  const ChipSpace& chip = Chip(state);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NearestSettings(chip.space.combinations, chip.limits, 10, nullptr));
+  }
+  NameChip(state);
+}
+BENCHMARK(BM_FractionalNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvix::plan

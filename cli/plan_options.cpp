@@ -32,6 +32,7 @@ constexpr const char* kFooter =
     "  quorvix-plan --channels list.txt --common-r --chip ADF4351 2 10\n"
     "  quorvix-plan --chip ADF4351 --fom=-221 9750 4 25   with the estimated in-band noise\n"
     "  quorvix-plan --chip ADF4351 --fractional --ibs-min 100 2400.001 1 25\n"
+    "  quorvix-plan --chip ADF4159 --nearest 3 10000.000001 1 100\n"
     "With a chip, lists, --vco-*, --fom or --common-r the plan is exact on whole hertz:\n"
     "every R = k*R0 within the limits, for each multiplier, reference, output divider D\n"
     "and feedback point, highest phase detector first. The noise column estimates the\n"
@@ -39,7 +40,9 @@ constexpr const char* kFooter =
     "N from the phase detector to the PLL output. --fractional adds every setting whose\n"
     "N = INT + FRAC/MOD the chip's modulus sets exactly (the smallest MOD), with the\n"
     "integer-boundary offset, the spacing f_PD/MOD and the offset from the nearest\n"
-    "reference multiple: offsets only, no spur levels.\n"
+    "reference multiple: offsets only, no spur levels. With a chip, --nearest K lists\n"
+    "the K outputs the part can reach nearest the wanted one, integer-N and fractional-N,\n"
+    "each once at its highest phase detector, with its exact error.\n"
     "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 a usage error\n"
     "or a channel list that cannot be read, 3 the plan could not be written in full\n"
     "(a full disk, a closed output), 4 out of memory. A closed pipe (| head) ends the\n"
@@ -105,7 +108,7 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
   text_option("--decimal-separator",
               "one character, instead of the locale's, for reading numbers and for the table");
   text_option("--nearest", "list the K achievable outputs nearest the wanted one, exactly (K up "
-                           "to 1000000)");
+                           "to 1000000); with --chip, integer-N and fractional-N");
   app.add_option("--channels", options.channels,
                  "plan each LOCAL of FILE (one a line; - for standard input); give MULTIPLIER STD");
   app.add_option("--chip", options.chip, "plan within a chip profile's counters and limits");

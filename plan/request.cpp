@@ -227,6 +227,12 @@ std::optional<FieldError> CheckOptions(const PlanRequest& request) {
   if (request.fractional && !request.chip) {
     return FieldError{RequestField::Fractional, "needs a chip (--chip) whose profile describes its modulus"};
   }
+  if (request.nearest && request.common_r) {
+    return FieldError{RequestField::Nearest, "plans each output on its own; not with --common-r"};
+  }
+  if (request.ibs_min_hz && request.nearest) {
+    return FieldError{RequestField::IbsMin, "keeps rows of the exact fractional listing; not with --nearest"};
+  }
   if (request.ibs_min_hz && !request.fractional) {
     return FieldError{RequestField::IbsMin, "keeps fractional-N rows; give --fractional"};
   }
@@ -237,8 +243,9 @@ std::optional<FieldError> CheckOptions(const PlanRequest& request) {
 }
 
 std::optional<FieldError> CheckNearest(const PlanRequest& request) {
-  if (request.Design() && request.nearest) {
-    return FieldError{RequestField::Nearest, "plans one multiplier and reference, without a chip or --vco-*"};
+  if (request.Design() && request.nearest && !request.chip) {
+    return FieldError{RequestField::Nearest,
+                      "plans one multiplier and reference without a chip; with --chip, lists and --vco-* too"};
   }
   return std::nullopt;
 }

@@ -105,11 +105,13 @@ std::optional<FieldError> ReadField(PlanRequest& request, RequestField field, co
 // The rules between options, in the order they are checked: no lower
 // bound above its upper one (R, PD, N, VCO), --common-r only with a
 // channel list, not --first with --nearest, --fractional only with a chip,
-// --ibs-min and --rank spur only with --fractional.
+// --ibs-min and --rank spur only with --fractional and not with --nearest,
+// --nearest not with --common-r.
 std::optional<FieldError> CheckOptions(const PlanRequest& request);
 
-// The rule between the options and the inputs: the nearest outputs plan one
-// multiplier and reference, without a chip or limits of a design.
+// The rule between the options and the inputs: without a chip the nearest
+// outputs plan one multiplier and reference, without limits of a design; a
+// chip's nearest outputs take lists and --vco-* as its exact plan does.
 std::optional<FieldError> CheckNearest(const PlanRequest& request);
 
 }  // namespace quorvix::plan

@@ -20,6 +20,7 @@
 #include "plan/design/design_rows.h"
 #include "plan/design/design_run.h"
 #include "plan/design/fractional_run.h"
+#include "plan/design/nearest_run.h"
 #include "plan/error_text.h"
 #include "plan/exact/exact_solutions.h"
 #include "plan/exact/nearest.h"
@@ -195,8 +196,9 @@ class Plan {
     OpenSection(wanted, inputs, ChipLines(chips_));
     const DesignLimits limits = LimitsOf(request_, chips_);
     SpaceOptions options;
-    // A fractional plan walks every combination in range, rows at integer-N or not.
-    if (request_.fractional) {
+    // A fractional plan and the nearest outputs walk every combination in
+    // range, exact at integer-N or not.
+    if (request_.fractional || request_.nearest) {
       options.keep_without_rows = true;
     } else {
       options.best = request_.first;
@@ -208,10 +210,18 @@ class Plan {
     };
     const DesignSpace space = CombinationsOf(inputs, limits, options);
     const auto row = [&](const Cells& cells) { Row(cells); };
+    const FractionalColumns fractional_columns = FractionalColumnsOf(chips_, request_.fom_dbc_hz);
     const DesignResult result =
-        request_.fractional
-            ? WriteFractional(space, limits, FractionalColumnsOf(chips_, request_.fom_dbc_hz),
-                              {request_.first, request_.ibs_min_hz, request_.rank}, row)
+        request_.nearest
+            ? WriteNearest(space, limits, fractional_columns, *request_.nearest, row,
+                           [&](std::size_t done, std::size_t total) {
+                             diagnostics_.Progress([&] {
+                               return wanted.progress_label + "combination " + std::to_string(done) + " of " +
+                                      std::to_string(total);
+                             });
+                           })
+        : request_.fractional
+            ? WriteFractional(space, limits, fractional_columns, {request_.first, request_.ibs_min_hz, request_.rank}, row)
             : WriteDesign(space, limits, ColumnsShown(request_, chips_), request_.first, row);
     for (const std::string& line : result.summary) writer_.Summary(line);
     CheckOutput(out_);
@@ -309,6 +319,9 @@ InputGrid ReadInputGrid(const PlanRequest& request, const std::string& local_tex
 }
 
 std::vector<Column> ColumnsFor(const PlanRequest& request, const ChipSet& chips) {
+  if (request.nearest && request.Design()) {
+    return NearestRowColumns(FractionalColumnsOf(chips, request.fom_dbc_hz));
+  }
   if (request.fractional) return FractionalRowColumns(FractionalColumnsOf(chips, request.fom_dbc_hz));
   if (request.Design()) return DesignRowColumns(ColumnsShown(request, chips));
   return request.nearest ? NearestColumns() : ListingColumns();

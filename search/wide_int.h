@@ -55,4 +55,28 @@ inline Ratio ReducedRatio(Int128 num, Int128 den) {
   return {num / divisor, den / divisor};
 }
 
+// Compares a·b with c·d exactly, on 256 bits: below 0 when a·b is smaller,
+// 0 when equal. Rational distances of 128-bit terms compare this way.
+//   CompareProducts(2^100, 2^100, 2^127, 2^73) -> 0
+inline int CompareProducts(UInt128 a, UInt128 b, UInt128 c, UInt128 d) {
+  struct Wide {
+    UInt128 high;
+    UInt128 low;
+  };
+  const auto multiply = [](UInt128 x, UInt128 y) {
+    const UInt128 mask = ~std::uint64_t{0};
+    const UInt128 x0 = x & mask, x1 = x >> 64, y0 = y & mask, y1 = y >> 64;
+    const UInt128 low = x0 * y0;
+    const UInt128 middle_a = x1 * y0;
+    const UInt128 middle_b = x0 * y1;
+    const UInt128 middle = (low >> 64) + (middle_a & mask) + (middle_b & mask);
+    return Wide{x1 * y1 + (middle_a >> 64) + (middle_b >> 64) + (middle >> 64), (middle << 64) | (low & mask)};
+  };
+  const Wide left = multiply(a, b);
+  const Wide right = multiply(c, d);
+  if (left.high != right.high) return left.high < right.high ? -1 : 1;
+  if (left.low != right.low) return left.low < right.low ? -1 : 1;
+  return 0;
+}
+
 }  // namespace quorvix

@@ -60,14 +60,6 @@ void NarrowByPd(RRange& range, const Ratio& path_hz, const std::optional<Ratio>&
   }
 }
 
-// The VCO range of a chip at divider D, narrowed by --vco-min/max.
-std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> VcoRange(
-    const ChipProfile* chip, std::int64_t divider, const DesignLimits& limits) {
-  if (!chip) return {limits.vco_min_hz, limits.vco_max_hz};
-  return {std::max(limits.vco_min_hz.value_or(0), chip->VcoMinHz(divider)),
-          std::min(limits.vco_max_hz.value_or(chip->VcoMaxHz(divider)), chip->VcoMaxHz(divider))};
-}
-
 // The first and last k of `k` whose N the chip can set.
 MultipleRange AllowedEnds(const Combination& combination, MultipleRange k) {
   while (!k.Empty() && !combination.Allows(k.first)) ++k.first;
@@ -80,6 +72,13 @@ std::string Named(const ChipProfile* chip, const DesignLimits& limits) {
 }
 
 }  // namespace
+
+std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> VcoRange(
+    const ChipProfile* chip, std::int64_t divider, const DesignLimits& limits) {
+  if (!chip) return {limits.vco_min_hz, limits.vco_max_hz};
+  return {std::max(limits.vco_min_hz.value_or(0), chip->VcoMinHz(divider)),
+          std::min(limits.vco_max_hz.value_or(chip->VcoMaxHz(divider)), chip->VcoMaxHz(divider))};
+}
 
 RRange RRangeOf(const Ratio& path_hz, const ChipProfile* chip, const DesignLimits& limits, LoopMode mode) {
   RRange range{limits.from, limits.to};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan/chips/chip_profile.h"
@@ -43,6 +44,11 @@ enum class LoopMode { IntegerN, FractionalN };
 // chip's R counter and the phase-detector bounds of `mode` and of the user.
 RRange RRangeOf(const Ratio& path_hz, const ChipProfile* chip, const DesignLimits& limits,
                 LoopMode mode = LoopMode::IntegerN);
+
+// The VCO range of a chip at divider D in hertz, narrowed by --vco-min/max
+// (each end unbounded when neither gives one).
+std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> VcoRange(
+    const ChipProfile* chip, std::int64_t divider, const DesignLimits& limits);
 
 // A phase-detector bound in kHz as an exact number of hertz: the decimal the
 // option's text stands for, never its binary value.

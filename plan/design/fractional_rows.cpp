@@ -30,7 +30,7 @@ FractionalColumns FractionalColumnsOf(const std::vector<const ChipProfile*>& chi
 Column VcoColumn() { return {"vco_mhz", "VCO (MHz)", 18}; }
 
 std::string VcoCell(const FractionalSetting& setting) {
-  const Ratio vco = VcoHz(*setting.combination);
+  const Ratio& vco = setting.vco_hz;
   return SignificantDecimalText(vco.num, vco.den * kHzPerMHz, 15);
 }
 

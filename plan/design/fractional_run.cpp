@@ -22,6 +22,27 @@ std::string RankWords(RankOrder rank) {
              : "larger integer-boundary offset first, then the highest phase detector (lowest estimated noise)";
 }
 
+std::vector<std::string> FractionalNotes(const DesignSpace& space, const DesignLimits& limits) {
+  std::vector<std::string> notes;
+  for (const ChipProfile* chip : limits.chips) {
+    if (!chip->modulus) {
+      notes.push_back(Printable(chip->name) + " describes no fractional modulus: integer-N only");
+    } else if (chip->n_step != 1) {
+      notes.push_back(Printable(chip->name) + " counts N in steps of " + IntToStr(chip->n_step) +
+                               ": integer-N only, its fractional words are not planned");
+    }
+  }
+  for (const LeftOut& left_out : space.left_out) {
+    notes.push_back("left out: " + CombinationName(left_out.inputs, limits.decimal_separator) + ": " +
+                             left_out.reason);
+  }
+  if (space.left_out_more > 0) {
+    notes.push_back("left out: " + std::to_string(space.left_out_more) +
+                             " more pairs of a multiplier and a reference");
+  }
+  return notes;
+}
+
 DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limits, const FractionalColumns& shown,
                              const FractionalChoice& choice, const std::function<void(const Cells&)>& row) {
   DesignResult result;
@@ -58,22 +79,8 @@ DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limit
   if (choice.first && passing > result.rows) {
     result.summary.push_back("listed the first " + IntToStr(result.rows) + " of " + IntToStr(passing));
   }
-  for (const ChipProfile* chip : limits.chips) {
-    if (!chip->modulus) {
-      result.summary.push_back(Printable(chip->name) + " describes no fractional modulus: integer-N only");
-    } else if (chip->n_step != 1) {
-      result.summary.push_back(Printable(chip->name) + " counts N in steps of " + IntToStr(chip->n_step) +
-                               ": integer-N only, its fractional words are not planned");
-    }
-  }
-  for (const LeftOut& left_out : space.left_out) {
-    result.summary.push_back("left out: " + CombinationName(left_out.inputs, limits.decimal_separator) + ": " +
-                             left_out.reason);
-  }
-  if (space.left_out_more > 0) {
-    result.summary.push_back("left out: " + std::to_string(space.left_out_more) +
-                             " more pairs of a multiplier and a reference");
-  }
+  const std::vector<std::string> notes = FractionalNotes(space, limits);
+  result.summary.insert(result.summary.end(), notes.begin(), notes.end());
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/design/design_run.h"
 #include "plan/design/fractional_rows.h"
@@ -29,5 +30,9 @@ std::string RankWords(RankOrder rank);
 // `space` must hold every combination in range, rows or not.
 DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limits, const FractionalColumns& shown,
                              const FractionalChoice& choice, const std::function<void(const Cells&)>& row);
+
+// The lines after the counts: the chips planned in integer-N only and why,
+// and the pairs of a multiplier and a reference left out.
+std::vector<std::string> FractionalNotes(const DesignSpace& space, const DesignLimits& limits);
 
 }  // namespace quorvix::plan

@@ -11,32 +11,28 @@ namespace {
 
 bool Within(Int128 value, std::int64_t from, std::int64_t to) { return value >= from && value <= to; }
 
-// The first usable prescaler whose fractional-mode INT range holds `integer`;
-// `found` is false when none does (true with no prescaler table).
-const Prescaler* FractionalPrescaler(const ChipProfile& chip, std::uint32_t usable, Int128 integer, bool& found) {
-  found = chip.prescalers.empty();
-  for (std::size_t i = 0; i < chip.prescalers.size(); ++i) {
-    const Prescaler& prescaler = chip.prescalers[i];
-    if (!(usable & (1u << i))) continue;
-    if (!Within(integer, prescaler.frac_n_min.value_or(prescaler.n_min), prescaler.n_max.value_or(chip.n_max))) {
-      continue;
-    }
-    found = true;
-    return &prescaler;
-  }
-  return nullptr;
-}
+}  // namespace
 
-// INT within the chip's fractional-mode range and the user's N bounds.
-bool IntegerPasses(const ChipProfile& chip, const RowFilters& filters, Int128 integer) {
+bool FractionalIntegerPasses(const Combination& combination, const RowFilters& filters, Int128 integer,
+                             const Prescaler*& prescaler) {
+  const ChipProfile& chip = *combination.chip;
+  prescaler = nullptr;
   const std::int64_t low = chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1);
   const std::int64_t high = std::min(chip.frac_n_max.value_or(chip.n_max), chip.n_max);
   if (!Within(integer, low, high)) return false;
   if (filters.n_min && integer < *filters.n_min) return false;
-  return !filters.n_max || integer <= *filters.n_max;
+  if (filters.n_max && integer > *filters.n_max) return false;
+  if (chip.prescalers.empty()) return true;
+  for (std::size_t i = 0; i < chip.prescalers.size(); ++i) {
+    const Prescaler& candidate = chip.prescalers[i];
+    if (!(combination.prescalers & (1u << i))) continue;
+    if (Within(integer, candidate.frac_n_min.value_or(candidate.n_min), candidate.n_max.value_or(chip.n_max))) {
+      prescaler = &candidate;
+      return true;
+    }
+  }
+  return false;
 }
-
-}  // namespace
 
 CombinationSettings::CombinationSettings(const Combination& combination, std::size_t order,
                                          const DesignLimits& limits)
@@ -79,15 +75,15 @@ std::optional<FractionalSetting> CombinationSettings::At(std::int64_t r) const {
   } else {
     if (r < fractional_.from || r > fractional_.to) return std::nullopt;
     setting.words = ExactWords(*chip->modulus, setting.n);
-    if (!setting.words || !IntegerPasses(*chip, limits_.filters, setting.words->integer)) return std::nullopt;
-    bool found = false;
-    setting.prescaler = FractionalPrescaler(*chip, combination_.prescalers, setting.words->integer, found);
-    if (!found) return std::nullopt;
+    if (!setting.words ||
+        !FractionalIntegerPasses(combination_, limits_.filters, setting.words->integer, setting.prescaler)) {
+      return std::nullopt;
+    }
   }
   setting.pd_hz = ReducedRatio(path_hz_.num, path_hz_.den * r);
-  const Ratio vco = VcoHz(combination_);
-  setting.boundary_offset_hz = OffsetFromNearestMultiple(vco, setting.pd_hz);
-  setting.reference_offset_hz = OffsetFromNearestMultiple(vco, {combination_.inputs.StdHz, 1});
+  setting.vco_hz = VcoHz(combination_);
+  setting.boundary_offset_hz = OffsetFromNearestMultiple(setting.vco_hz, setting.pd_hz);
+  setting.reference_offset_hz = OffsetFromNearestMultiple(setting.vco_hz, {combination_.inputs.StdHz, 1});
   return setting;
 }
 
@@ -96,6 +92,11 @@ std::optional<FractionalSetting> CombinationSettings::Next() {
     if (auto setting = At(r_++)) return setting;
   }
   return std::nullopt;
+}
+
+bool ListedBefore(const FractionalSetting& a, const FractionalSetting& b) {
+  return RanksBefore(RankOrder::NoiseFirst, {a.pd_hz, a.boundary_offset_hz, a.order},
+                     {b.pd_hz, b.boundary_offset_hz, b.order});
 }
 
 namespace {

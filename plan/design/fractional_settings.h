@@ -21,7 +21,8 @@ struct FractionalSetting {
   std::size_t order = 0;  // the combination's place in the list given
   std::int64_t r = 0;
   Ratio pd_hz;
-  Ratio n;  // exactly, in lowest terms
+  Ratio n;       // exactly, in lowest terms
+  Ratio vco_hz;  // N · f_PD · Df: the wanted VCO when the setting is exact
   std::optional<FractionalWords> words;  // none for an integer-N setting
   const Prescaler* prescaler = nullptr;
   Ratio boundary_offset_hz;   // VCO to the nearest multiple of f_PD
@@ -29,6 +30,13 @@ struct FractionalSetting {
 
   bool IntegerN() const { return !words; }
 };
+
+// Whether INT may be set in fractional-N mode: within the chip's
+// fractional-mode INT range and the user's N bounds, with a usable prescaler
+// whose fractional-mode range holds it; `prescaler` is that first one
+// (nullptr for a chip without a prescaler table).
+bool FractionalIntegerPasses(const Combination& combination, const RowFilters& filters, Int128 integer,
+                             const Prescaler*& prescaler);
 
 // The settings of one combination, R rising: integer-N where the design
 // lists the row (its k range and the chip's N set), fractional-N where R
@@ -59,6 +67,10 @@ class CombinationSettings {
   std::int64_t r_ = 0;  // the next R to try
   std::int64_t last_ = 0;
 };
+
+// a is listed before b: the higher f_PD, then the larger integer-boundary
+// offset, then the earlier combination; all compared exactly.
+bool ListedBefore(const FractionalSetting& a, const FractionalSetting& b);
 
 // Every setting of every combination in `rank` (setting_rank.h), compared
 // exactly. NoiseFirst puts the highest f_PD first because for one chip the

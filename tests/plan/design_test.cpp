@@ -393,7 +393,7 @@ TEST(Design, NoCommonRSaysWhichChannelForcesIt) {
 TEST(Design, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--common-r", "11794", "96", "10"},
-      {"--nearest", "3", "--chip", "ADF4351", "9750", "4", "25"},
+      {"--nearest", "3", "--vco-max", "4400", "9750", "4", "25"},
       {"--vco-min", "-5", "9750", "4", "25"},
       {"--fom", "loud", "9750", "4", "25"},
       {"--decimal-separator", "/", "9750", "4", "25"},

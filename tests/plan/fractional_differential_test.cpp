@@ -9,6 +9,7 @@
 
 #include "plan/design/combination.h"
 #include "plan/design/fractional_settings.h"
+#include "plan/design/nearest_settings.h"
 #include "plan/exact/rational_text.h"
 #include "tests/plan/fractional_scan.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 using testing::ScanFractional;
 using testing::ScanLimits;
+using testing::ScanNearest;
+using testing::ScannedNearest;
 using testing::ScannedSetting;
 
 constexpr std::int64_t kMHz = 1'000'000;
@@ -162,6 +165,93 @@ TEST(FractionalDifferential, EverySettingInEitherRankMatchesAPlainEnumeration) {
   // The seeds reach both modes often, so a bound moved by one shows.
   EXPECT_GT(fractional_rows, 5000u);
   EXPECT_GT(integer_rows, 100u);
+}
+
+// Moduli small enough for the plain enumeration to try every one: wide
+// ranges, a fixed modulus, and narrow ranges where some denominators
+// cannot be set.
+FractionalModulus SmallModulus(Draw& draw) {
+  using Kind = FractionalModulus::Kind;
+  switch (draw.From(0, 4)) {
+    case 0: {
+      const std::int64_t min = draw.From(2, 6);
+      return {Kind::Single, min, draw.From(min + 4, 40), 0};
+    }
+    case 1: {
+      const std::int64_t fixed = draw.Coin() ? std::int64_t{1} << draw.From(2, 5) : draw.From(3, 30);
+      return {Kind::Single, fixed, fixed, 0};
+    }
+    case 2: {
+      const std::int64_t min = draw.From(10, 30);
+      return {Kind::Single, min, draw.From(min, 2 * min - 3), 0};
+    }
+    case 3: return {Kind::FixedAndSecond, 2, draw.From(2, 12), std::int64_t{1} << draw.From(1, 3)};
+    default: return {Kind::Ratio, 1, draw.From(2, 40), 0};
+  }
+}
+
+std::string Describe(const ScannedNearest& nearest) {
+  return Describe(nearest.setting) + " error " + Int128Text(nearest.error_num) + "/" + Int128Text(nearest.error_den) +
+         " Hz";
+}
+
+TEST(FractionalDifferential, NearestOutputsInOrderMatchAPlainEnumeration) {
+  std::size_t compared = 0;
+  std::size_t fractional_rows = 0;
+  std::size_t integer_rows = 0;
+  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    Draw draw(seed);
+    SearchInputs inputs;
+    inputs.Multiplier = 1;
+    inputs.StdHz = draw.From(5, 60) * kMHz + (draw.Coin() ? draw.From(1, 9) * 100'000 : 0);
+    ChipProfile chip = RandomChip(draw, inputs.StdHz);
+    chip.modulus = SmallModulus(draw);
+    if (draw.From(0, 5) == 0) chip.modulus.reset();
+    inputs.StdMHz = static_cast<double>(inputs.StdHz) / kMHz;
+    // Outputs off every coarse grid, so that few are exact.
+    const std::int64_t step = draw.Coin() ? 1 : draw.Coin() ? 1'000 : 1'000'000;
+    const std::int64_t divider = std::int64_t{1} << draw.From(0, 2);
+    inputs.LocalHz = draw.From(chip.vco_min_hz / step, chip.vco_max_hz / step) * step / divider + draw.From(0, 1);
+    // Some VCOs a few hertz inside an end of the range, which then bounds
+    // the outputs on that side.
+    if (draw.From(0, 3) == 0) {
+      const std::int64_t inside = draw.From(0, 40);
+      inputs.LocalHz = (draw.Coin() ? chip.vco_max_hz - inside : chip.vco_min_hz + inside + divider) / divider;
+    }
+    inputs.LocalMHz = static_cast<double>(inputs.LocalHz) / kMHz;
+
+    DesignLimits limits;
+    limits.from = draw.From(1, 5);
+    limits.to = draw.From(limits.from + 10, 60);
+    if (draw.Coin()) limits.filters.n_min = draw.From(1, 200);
+    if (draw.Coin()) limits.filters.n_max = draw.From(100, 4000);
+    limits.chips = {&chip};
+    const ScanLimits scan{limits.from, limits.to, limits.filters.n_min, limits.filters.n_max};
+    const auto count = static_cast<std::size_t>(draw.From(1, 12));
+
+    const auto expected = ScanNearest(chip, inputs, scan, count);
+    if (!expected) continue;
+    SpaceOptions options;
+    options.keep_without_rows = true;
+    const DesignSpace space = CombinationsOf(InputGrid::Of(inputs), limits, options);
+    std::vector<ScannedNearest> planned;
+    for (const NearestSetting& nearest : NearestSettings(space.combinations, limits, static_cast<std::int64_t>(count), nullptr)) {
+      planned.push_back({Scanned(nearest.setting), nearest.error_hz.num, nearest.error_hz.den});
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", LOCAL " + std::to_string(inputs.LocalHz) + " Hz, STD " +
+                 std::to_string(inputs.StdHz) + " Hz, K " + std::to_string(count));
+    ASSERT_EQ(planned.size(), expected->size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      ASSERT_EQ(planned[i], (*expected)[i]) << "row " << i << ": planned " << Describe(planned[i])
+                                            << ", expected " << Describe((*expected)[i]);
+      ++(planned[i].setting.integer_n ? integer_rows : fractional_rows);
+    }
+    ++compared;
+  }
+  // Most seeds are decided within the enumeration's reach, in both modes.
+  EXPECT_GT(compared, 100u);
+  EXPECT_GT(fractional_rows, 300u);
+  EXPECT_GT(integer_rows, 20u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // shares no code with plan/ beyond the types it reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,25 @@ struct ScanLimits {
 // divider, feedback point, path, R.
 std::vector<ScannedSetting> ScanFractional(const ChipProfile& chip, const SearchInputs& inputs,
                                            const ScanLimits& limits, RankOrder rank);
+
+// One of the nearest outputs: the setting that reaches it and its error in
+// hertz, num / den in lowest terms.
+struct ScannedNearest {
+  ScannedSetting setting;
+  Int128 error_num = 0;
+  Int128 error_den = 1;
+
+  bool operator==(const ScannedNearest&) const = default;
+};
+
+// The `count` distinct outputs nearest LocalHz over the same points, each
+// at its highest f_PD, then its larger integer-boundary offset (of the VCO
+// reached), then the first point; nearest first, below before above. Tries
+// whole N and, for each modulus value, the multiples of 1/MOD (1/(MOD1·MOD2))
+// a few steps either side of the wanted N, keeping those the chip can set
+// with the VCO reached in range. nullopt when a candidate not tried could
+// be among the nearest.
+std::optional<std::vector<ScannedNearest>> ScanNearest(const ChipProfile& chip, const SearchInputs& inputs,
+                                                       const ScanLimits& limits, std::size_t count);
 
 }  // namespace quorvix::plan::testing

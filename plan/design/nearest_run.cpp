@@ -1,0 +1,68 @@
+#include "plan/design/nearest_run.h"
+
+#include <string>
+
+#include "plan/design/fractional_run.h"
+#include "plan/exact/rational_text.h"
+#include "search/number_text.h"
+
+namespace quorvix::plan {
+namespace {
+
+constexpr int kOutputDecimals = 9;  // MHz to 1 mHz
+constexpr int kErrorDecimals = 3;   // Hz to 1 mHz
+constexpr int kPpmDigits = 6;
+
+}  // namespace
+
+std::vector<Column> NearestRowColumns(const FractionalColumns& shown) {
+  std::vector<Column> columns = FractionalRowColumns(shown);
+  columns.push_back({"output_mhz", "Output (MHz)", 20});
+  columns.push_back({"error_hz", "Error (Hz)", 14});
+  columns.push_back({"error_ppm", "Error (ppm)", 12});
+  return columns;
+}
+
+Cells NearestRowCells(const FractionalColumns& shown, const NearestSetting& nearest) {
+  Cells cells = FractionalRowCells(shown, nearest.setting);
+  cells.push_back(
+      FixedDecimalText(nearest.output_mhz.num, nearest.output_mhz.den, kOutputDecimals));
+  const bool exact = nearest.error_hz.num == 0;
+  cells.push_back(
+      exact ? "0" : FixedDecimalText(nearest.error_hz.num, nearest.error_hz.den, kErrorDecimals));
+  cells.push_back(
+      exact ? "0"
+            : SignificantDecimalText(nearest.error_ppm.num, nearest.error_ppm.den, kPpmDigits));
+  return cells;
+}
+
+DesignResult WriteNearest(const DesignSpace& space, const DesignLimits& limits,
+                          const FractionalColumns& shown, std::int64_t count,
+                          const std::function<void(const Cells&)>& row,
+                          const std::function<void(std::size_t, std::size_t)>& progress) {
+  const std::vector<NearestSetting> nearest =
+      NearestSettings(space.combinations, limits, count, progress);
+  DesignResult result;
+  std::int64_t fractional_n = 0;
+  for (const NearestSetting& output : nearest) {
+    row(NearestRowCells(shown, output));
+    ++result.rows;
+    fractional_n += !output.setting.IntegerN();
+  }
+  const std::size_t shown_count = nearest.size();
+  result.summary.push_back("the " + std::to_string(shown_count) +
+                           (shown_count == 1 ? " nearest output" : " nearest outputs") + " (" +
+                           IntToStr(result.rows - fractional_n) + " integer-N, " +
+                           IntToStr(fractional_n) + " fractional-N) of " +
+                           std::to_string(space.in_range) +
+                           (space.in_range == 1 ? " combination" : " combinations") + " for R " +
+                           IntToStr(limits.from) + " to " + IntToStr(limits.to) +
+                           ", nearest first; each output once, at its highest phase detector, then "
+                           "the larger integer-boundary "
+                           "offset");
+  const std::vector<std::string> notes = FractionalNotes(space, limits);
+  result.summary.insert(result.summary.end(), notes.begin(), notes.end());
+  return result;
+}
+
+}  // namespace quorvix::plan

@@ -1,0 +1,397 @@
+#include "plan/design/nearest_settings.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "plan/design/fraction_lattice.h"
+#include "plan/design/fractional_words.h"
+#include "plan/design/spur_offsets.h"
+#include "plan/exact/farey.h"
+#include "search/errors.h"
+#include "search/hertz.h"
+
+namespace quorvix::plan {
+namespace {
+
+[[noreturn]] void TooLarge() {
+  throw Exception("the nearest outputs of these inputs need products beyond 128 bits: not planned");
+}
+
+Int128 Times(Int128 a, Int128 b) {
+  // Most terms fit 63 bits, where the product cannot overflow.
+  const Int128 small = Int128{1} << 63;
+  if (a < small && a > -small && b < small && b > -small) return a * b;
+  Int128 product = 0;
+  if (!CheckedMultiply(a, b, product)) TooLarge();
+  return product;
+}
+
+// A candidate's signed distance from the wanted output, relative to it:
+// (N − wanted N) / wanted N = num / den, den > 0, terms not reduced. Two
+// settings reach the same output exactly when their distances are equal.
+struct Distance {
+  Int128 num = 0;
+  Int128 den = 1;
+};
+
+// Below 0 when a is listed first: nearer, then below the wanted output.
+int Compare(const Distance& a, const Distance& b) {
+  const UInt128 a_num = Magnitude(a.num);
+  const UInt128 b_num = Magnitude(b.num);
+  const auto a_den = static_cast<UInt128>(a.den);
+  const auto b_den = static_cast<UInt128>(b.den);
+  // Terms below 2^64 multiply within 128 bits.
+  const UInt128 small = UInt128{1} << 64;
+  int by_size = 0;
+  if (a_num < small && b_num < small && a_den < small && b_den < small) {
+    const UInt128 left = a_num * b_den;
+    const UInt128 right = b_num * a_den;
+    by_size = left < right ? -1 : left > right ? 1 : 0;
+  } else {
+    by_size = CompareProducts(a_num, b_den, b_num, a_den);
+  }
+  if (by_size != 0 || a.num == 0 || (a.num < 0) == (b.num < 0)) return by_size;
+  return a.num < 0 ? -1 : 1;
+}
+
+struct DistanceOrder {
+  bool operator()(const Distance& a, const Distance& b) const { return Compare(a, b) < 0; }
+};
+
+// What every R of one combination shares.
+struct Plane {
+  const Combination* combination = nullptr;
+  std::size_t order = 0;
+  const DesignLimits* limits = nullptr;
+  Ratio path_hz;
+  RRange integer_r;
+  RRange fractional_r;
+  FractionLattice lattice;  // of the fractional words
+  std::optional<std::int64_t> vco_min_hz;
+  std::optional<std::int64_t> vco_max_hz;
+  Int128 n_cap = 0;    // no N, nor INT, above it
+  Int128 n_floor = 1;  // nor below it
+};
+
+// One R of a combination: the wanted N · scale in its lattice.
+struct Stream {
+  const Plane* plane = nullptr;
+  std::int64_t r = 0;
+  FractionLattice lattice;
+  bool integer_n = false;
+  Ratio y;  // wanted N · lattice.scale, lowest terms
+};
+
+// A settable N of a stream, before its setting is worked out in full.
+struct Candidate {
+  Stream stream;
+  Distance distance;
+  Ratio n;
+  std::optional<FractionalWords> words;
+  const Prescaler* prescaler = nullptr;
+};
+
+// The distance of y' = term from y, both in the lattice's scale.
+Distance DistanceOf(const Ratio& y, const Ratio& term) {
+  return {Times(term.num, y.den) - Times(y.num, term.den), Times(term.den, y.num)};
+}
+
+// Compares N · f_PD · Df, the VCO reached, with a whole-hertz bound.
+int CompareVco(const Stream& stream, const Ratio& n, std::int64_t bound_hz) {
+  const Plane& plane = *stream.plane;
+  return CompareProducts(static_cast<UInt128>(Times(n.num, plane.combination->feedback_divider)),
+                         static_cast<UInt128>(plane.path_hz.num),
+                         static_cast<UInt128>(Times(n.den, bound_hz)),
+                         static_cast<UInt128>(Times(plane.path_hz.den, stream.r)));
+}
+
+// The settable N of one stream on one side of y, nearest first.
+class SideWalk {
+ public:
+  SideWalk(const Stream& stream, const Ratio& previous, const Ratio& current, bool up)
+      : stream_(stream), previous_(previous), current_(current), up_(up) {}
+
+  // The next settable candidate no farther than `limit` (none: any), or
+  // nullopt when there is none within it.
+  std::optional<Candidate> Next(const Distance* limit) {
+    while (!done_) {
+      // Most walks end at their first term: step past it only when going on.
+      if (stepped_) {
+        const Ratio next = NextFareyTerm(previous_, current_, stream_.lattice.order);
+        previous_ = current_;
+        current_ = next;
+      }
+      stepped_ = true;
+      const Ratio term = current_;
+      const Distance distance = DistanceOf(stream_.y, term);
+      if (limit && Compare(distance, *limit) > 0) break;
+      if (auto candidate = Evaluate(term, distance)) return candidate;
+    }
+    done_ = true;
+    return std::nullopt;
+  }
+
+  // Evaluates y itself (distance 0), which no side walks.
+  static std::optional<Candidate> AtWanted(const Stream& stream) {
+    SideWalk walk(stream, stream.y, stream.y, true);
+    return walk.Evaluate(stream.y, Distance{});
+  }
+
+ private:
+  // The candidate of `term` when settable; otherwise nothing, having set
+  // the walk to stop, or to jump past an INT that fractional-N cannot set.
+  std::optional<Candidate> Evaluate(const Ratio& term, const Distance& distance) {
+    const Plane& plane = *stream_.plane;
+    const Combination& combination = *plane.combination;
+    const RowFilters& filters = plane.limits->filters;
+    const FractionLattice& lattice = stream_.lattice;
+    // Farey terms are in lowest terms already: only a scale can add a factor.
+    Candidate candidate{
+        stream_,
+        distance,
+        lattice.scale == 1 ? term : ReducedRatio(term.num, Times(term.den, lattice.scale)),
+        {},
+        nullptr};
+    const Ratio& n = candidate.n;
+    const Int128 integer = FloorDivide(n.num, n.den);
+    // Far outside the N range, straight to its edge rather than cell by cell.
+    if (!up_ && integer > plane.n_cap && !(n.den == 1 && integer == plane.n_cap + 1)) {
+      JumpTo(plane.n_cap + 1);
+      return std::nullopt;
+    }
+    if (up_ && integer + 1 < plane.n_floor) {
+      JumpTo(plane.n_floor);
+      return std::nullopt;
+    }
+    // Past these every further N fails alike.
+    const bool below_any = n.num < n.den || (filters.n_min && n.num < Times(*filters.n_min, n.den));
+    if ((up_ && integer > plane.n_cap) || (!up_ && below_any)) {
+      done_ = true;
+      return std::nullopt;
+    }
+    if (n.den == 1) {
+      const Ratio pd_hz{plane.path_hz.num, Times(plane.path_hz.den, stream_.r)};
+      if (!stream_.integer_n || below_any || integer > plane.n_cap ||
+          !combination.chip->CountsAt(integer, combination.prescalers, pd_hz)) {
+        return std::nullopt;
+      }
+      candidate.prescaler = combination.chip->PrescalerFor(integer, combination.prescalers);
+    } else {
+      if (!FractionalIntegerPasses(combination, filters, integer, candidate.prescaler)) {
+        // Every N between INT and INT + 1 has this INT.
+        JumpTo(up_ ? integer + 1 : integer);
+        return std::nullopt;
+      }
+      candidate.words = ExactWords(*combination.chip->modulus, n);
+      if (!candidate.words) return std::nullopt;
+    }
+    // The VCO moves away from the wanted one, which is in range.
+    if ((up_ && plane.vco_max_hz && CompareVco(stream_, n, *plane.vco_max_hz) > 0) ||
+        (!up_ && plane.vco_min_hz && CompareVco(stream_, n, *plane.vco_min_hz) < 0)) {
+      done_ = true;
+      return std::nullopt;
+    }
+    return candidate;
+  }
+
+  // Goes on from the whole N `whole`, farther out than the last term.
+  void JumpTo(Int128 whole) {
+    const Int128 scale = stream_.lattice.scale;
+    const Int128 order = stream_.lattice.order;
+    const Int128 edge = Times(whole, scale);
+    current_ = {edge, 1};
+    previous_ = {Times(edge, order) + (up_ ? -1 : 1), order};
+    stepped_ = false;
+  }
+
+  Stream stream_;
+  Ratio previous_;
+  Ratio current_;
+  bool up_;
+  bool stepped_ = false;  // past current_ already
+  bool done_ = false;
+};
+
+// The outputs found so far, nearest first, at most `count`, each at its
+// best setting.
+class NearestOutputs {
+ public:
+  explicit NearestOutputs(std::int64_t count) : count_(static_cast<std::size_t>(count)) {}
+
+  // The distance beyond which nothing can enter; nullptr while fewer than
+  // `count` are kept.
+  const Distance* Limit() const { return kept_.size() < count_ ? nullptr : &kept_.rbegin()->first; }
+
+  // Keeps the candidate when it is within the limit: false when it is not.
+  bool Offer(const Candidate& candidate) {
+    if (const Distance* limit = Limit(); limit && Compare(candidate.distance, *limit) > 0)
+      return false;
+    const auto [place, added] = kept_.try_emplace(candidate.distance, candidate);
+    if (!added) {
+      if (SetBefore(candidate, place->second)) place->second = candidate;
+    } else if (kept_.size() > count_) {
+      kept_.erase(std::prev(kept_.end()));
+    }
+    return true;
+  }
+
+  // Whether the output at `distance` is kept already at a higher phase
+  // detector than `stream` has, so that no setting of the stream can take
+  // its place.
+  bool KeptAbove(const Distance& distance, const Stream& stream) const {
+    const auto kept = kept_.find(distance);
+    return kept != kept_.end() &&
+           ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
+                                 stream.plane->path_hz, stream.r) > 0;
+  }
+
+  std::vector<NearestSetting> InOrder() const {
+    std::vector<NearestSetting> nearest;
+    nearest.reserve(kept_.size());
+    for (const auto& entry : kept_) nearest.push_back(SettingOf(entry.second));
+    return nearest;
+  }
+
+ private:
+  // ListedBefore, with the settings worked out only when the phase
+  // detectors tie: most outputs reached twice differ there.
+  static bool SetBefore(const Candidate& a, const Candidate& b) {
+    const int pd = ComparePhaseDetectors(a.stream.plane->path_hz, a.stream.r,
+                                         b.stream.plane->path_hz, b.stream.r);
+    if (pd != 0) return pd > 0;
+    return ListedBefore(SettingOf(a).setting, SettingOf(b).setting);
+  }
+
+  static NearestSetting SettingOf(const Candidate& candidate) {
+    const Stream& stream = candidate.stream;
+    const Plane& plane = *stream.plane;
+    const Combination& combination = *plane.combination;
+    NearestSetting nearest;
+    FractionalSetting& setting = nearest.setting;
+    setting.combination = &combination;
+    setting.order = plane.order;
+    setting.r = stream.r;
+    setting.pd_hz = ReducedRatio(plane.path_hz.num, Times(plane.path_hz.den, stream.r));
+    setting.n = candidate.n;
+    setting.words = candidate.words;
+    setting.prescaler = candidate.prescaler;
+    setting.vco_hz =
+        ReducedRatio(Times(Times(candidate.n.num, setting.pd_hz.num), combination.feedback_divider),
+                     Times(candidate.n.den, setting.pd_hz.den));
+    setting.boundary_offset_hz = OffsetFromNearestMultiple(setting.vco_hz, setting.pd_hz);
+    setting.reference_offset_hz =
+        OffsetFromNearestMultiple(setting.vco_hz, {combination.inputs.StdHz, 1});
+    const Ratio output_hz =
+        ReducedRatio(Times(setting.vco_hz.num,
+                           Times(combination.inputs.Multiplier, combination.output_multiplier)),
+                     Times(setting.vco_hz.den, combination.divider));
+    nearest.output_mhz = ReducedRatio(output_hz.num, Times(output_hz.den, kHzPerMHz));
+    nearest.error_hz = ReducedRatio(
+        output_hz.num - Times(combination.inputs.LocalHz, output_hz.den), output_hz.den);
+    nearest.error_ppm = ReducedRatio(Times(nearest.error_hz.num, kHzPerMHz),
+                                     Times(nearest.error_hz.den, combination.inputs.LocalHz));
+    return nearest;
+  }
+
+  std::size_t count_;
+  std::map<Distance, Candidate, DistanceOrder> kept_;
+};
+
+Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLimits& limits) {
+  const ChipProfile& chip = *combination.chip;
+  Plane plane;
+  plane.combination = &combination;
+  plane.order = order;
+  plane.limits = &limits;
+  plane.path_hz = combination.PathHz();
+  plane.integer_r = RRangeOf(plane.path_hz, &chip, limits, LoopMode::IntegerN);
+  const bool fractional = chip.modulus && chip.n_step == 1;
+  plane.fractional_r =
+      fractional ? RRangeOf(plane.path_hz, &chip, limits, LoopMode::FractionalN) : RRange{1, 0};
+  if (fractional) plane.lattice = LatticeOf(*chip.modulus);
+  std::tie(plane.vco_min_hz, plane.vco_max_hz) = VcoRange(&chip, combination.divider, limits);
+  plane.n_cap = std::min<Int128>(chip.n_max, limits.filters.n_max.value_or(chip.n_max));
+  // No integer-N N below the chip's lowest, no INT below its fractional-mode lowest.
+  Int128 lowest = chip.LowestN();
+  if (fractional)
+    lowest = std::min<Int128>(lowest,
+                              chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1));
+  plane.n_floor = std::max<Int128>({1, lowest, limits.filters.n_min.value_or(1)});
+  return plane;
+}
+
+// Farey neighbours need |y| · order and den(y) · order below 2^125.
+void CheckFareyReach(const Ratio& y, Int128 order) {
+  const Int128 reach = Int128{1} << 125;
+  Int128 product = 0;
+  if (!CheckedMultiply(y.num, order, product) || product >= reach ||
+      !CheckedMultiply(y.den, order, product) || product >= reach) {
+    TooLarge();
+  }
+}
+
+}  // namespace
+
+std::vector<NearestSetting> NearestSettings(
+    const std::vector<Combination>& combinations, const DesignLimits& limits, std::int64_t count,
+    const std::function<void(std::size_t, std::size_t)>& progress) {
+  NearestOutputs nearest(count);
+  // The walks that reached the kept outputs, to go on with once every R
+  // has been seen: their further candidates are farther, so a walk turned
+  // away once stays turned away.
+  std::vector<SideWalk> going_on;
+  std::vector<Plane> planes;
+  planes.reserve(combinations.size());
+  // Last combination first: larger dividers and pre-dividers count larger
+  // N, whose steps are finer relative to N, so the limit tightens early.
+  for (std::size_t done = 0; done < combinations.size(); ++done) {
+    if (progress) progress(done, combinations.size());
+    const std::size_t i = combinations.size() - 1 - done;
+    const Combination& combination = combinations[i];
+    if (combination.ratio.num <= 0 || !combination.chip) continue;
+    planes.push_back(PlaneOf(combination, i, limits));
+    const Plane& plane = planes.back();
+    const bool any_fractional = !plane.fractional_r.Empty();
+    const std::int64_t from = any_fractional
+                                  ? std::min(plane.integer_r.from, plane.fractional_r.from)
+                                  : plane.integer_r.from;
+    const std::int64_t to =
+        any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
+    // R falling: a larger N has finer steps relative to itself, so the
+    // nearest come early and the limit soon turns the rest away.
+    for (std::int64_t r = to; r >= from; --r) {
+      Stream stream;
+      const bool fractional = r >= plane.fractional_r.from && r <= plane.fractional_r.to;
+      stream.plane = &plane;
+      stream.r = r;
+      stream.integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
+      if (!fractional && !stream.integer_n) continue;
+      stream.lattice = fractional ? plane.lattice : FractionLattice{};
+      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale),
+                              combination.ratio.den);
+      CheckFareyReach(stream.y, stream.lattice.order);
+      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
+      if (around.contains_x && !nearest.KeptAbove(Distance{}, stream)) {
+        if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
+      }
+      const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
+      const Ratio& centre_or_lower = around.contains_x ? stream.y : around.lower;
+      for (SideWalk side : {SideWalk(stream, centre_or_upper, around.lower, false),
+                            SideWalk(stream, centre_or_lower, around.upper, true)}) {
+        const auto candidate = side.Next(nearest.Limit());
+        if (candidate && nearest.Offer(*candidate)) going_on.push_back(side);
+      }
+    }
+  }
+  for (SideWalk& side : going_on) {
+    while (const auto candidate = side.Next(nearest.Limit())) {
+      if (!nearest.Offer(*candidate)) break;
+    }
+  }
+  return nearest.InOrder();
+}
+
+}  // namespace quorvix::plan

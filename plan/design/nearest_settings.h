@@ -1,0 +1,47 @@
+// The outputs a chip can reach nearest the wanted one when none, or too
+// few, are exact: integer-N and fractional-N settings over every
+// combination and R, each output once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "plan/design/combination.h"
+#include "plan/design/fractional_settings.h"
+#include "search/wide_int.h"
+
+namespace quorvix::plan {
+
+struct NearestSetting {
+  FractionalSetting setting;  // its vco_hz is the VCO reached
+  // Exactly, in lowest terms.
+  Ratio output_mhz;
+  Ratio error_hz;   // output − wanted
+  Ratio error_ppm;  // of the wanted output
+};
+
+// The `count` distinct outputs nearest the wanted LocalHz (the same for
+// every combination) among the settings of `combinations`: integer-N N
+// under the integer-N limits (the chip's N set, phase detector and R), and
+// for a chip with a modulus (N counted in steps of 1) fractional-N N under
+// the fractional-mode limits and set exactly by its words (ExactWords).
+// The VCO reached stays within the combination's VCO range.
+//
+// Order: smaller |error| first, then the output below the wanted one. An
+// output reached by several settings is listed once, at the one the exact
+// listing would list first: the higher f_PD, then the larger
+// integer-boundary offset, then the earlier combination.
+//
+// Per combination and R the candidates are the settable N nearest the
+// wanted N = VCO counted / f_PD, walked outward from its Farey neighbours in
+// the modulus's lattice (LatticeOf); a walk stops once it is farther than
+// the count-th output found so far. Throws an Exception where the numbers
+// outgrow 128-bit products.
+//   ADF4351, 2400.001 MHz from 25 MHz, count 1 -> the exact R 8, 768 + 1/3125
+std::vector<NearestSetting> NearestSettings(
+    const std::vector<Combination>& combinations, const DesignLimits& limits, std::int64_t count,
+    const std::function<void(std::size_t done, std::size_t total)>& progress);
+
+}  // namespace quorvix::plan

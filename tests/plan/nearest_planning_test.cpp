@@ -1,0 +1,117 @@
+// A chip's nearest outputs through the command line: the setting of each
+// row and its exact error, each recomputed by hand from
+// RF = (INT + FRAC/MOD)·f_PD / D, then the options' rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "tests/cli/plan_run.h"
+
+namespace quorvix::plan {
+namespace {
+
+using testing::HasRow;
+using testing::Holds;
+using testing::NamedRows;
+using testing::Plan;
+using testing::PlanRun;
+
+using Cells = testing::NamedCells;
+
+PlanRun Nearest(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--format", "csv"});
+  return Plan(args);
+}
+
+TEST(NearestPlanning, RowsCarryTheSettingAndItsExactError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t row;
+    Cells cells;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // Exact at R 8: 2400.001 / 3.125 = 768 + 1/3125, so it comes first.
+      {{"--chip", "ADF4351", "--nearest", "3", "2400.001", "1", "25"}, 0,
+       {{"r", "8"}, {"mode", "frac-N"}, {"int", "768"}, {"frac", "1"}, {"mod", "3125"},
+        {"output_mhz", "2400.001000000"}, {"error_hz", "0"}, {"error_ppm", "0"}}},
+      // 50 MHz / 903 × (43344 + 62/3433) = 2400.001 MHz + 1000/3099999 Hz,
+      // 0.000000134409 ppm: nearer than any other setting's miss.
+      {{"--chip", "ADF4351", "--nearest", "3", "2400.001", "1", "25"}, 1,
+       {{"ref_path", "×2"}, {"r", "903"}, {"int", "43344"}, {"frac", "62"}, {"mod", "3433"},
+        {"vco_mhz", "2400.00100000032"}, {"error_hz", "0.000"}, {"error_ppm", "0.000000134409"}}},
+      // A fixed modulus of 2^25 rounds: 100 MHz / 3 × (300 + 1/2^25) is
+      // 10000 MHz + 0.99341 Hz, 0.00659 Hz below the wanted 10000.000001 MHz.
+      {{"--chip", "ADF4159", "--nearest", "3", "10000.000001", "1", "100"}, 0,
+       {{"r", "3"}, {"int", "300"}, {"frac", "1"}, {"mod", "33554432"}, {"output_mhz", "10000.000000993"},
+        {"error_hz", "-0.007"}, {"error_ppm", "-0.000000658925"}}},
+      // FRAC1 + FRAC2/MOD2 sets 4225.6 / 122.88 = 34 + (6509909 + 1/3)/2^24
+      // exactly at the highest phase detector.
+      {{"--chip", "ADF5355", "--nearest", "2", "2112.8", "1", "122.88"}, 0,
+       {{"divider", "2"}, {"r", "1"}, {"int", "34"}, {"frac", "6509909"}, {"frac2", "1"}, {"mod2", "3"},
+        {"error_hz", "0"}}},
+      // No modulus: integer N only, 2400.001 MHz being exact only at R 25000.
+      // 2400 MHz = 25 MHz × 96·R / R at every R is listed once, at R 1;
+      // N up to 524287 keeps R to 5461, where 524257 / 5461 misses by 1.4908 ppm.
+      {{"--chip", "ADF4106", "--nearest", "2", "2400.001", "1", "25"}, 0,
+       {{"mode", "int-N"}, {"r", "1"}, {"int", "96"}, {"error_hz", "-1000.000"}, {"error_ppm", "-0.416666"}}},
+      {{"--chip", "ADF4106", "--nearest", "2", "2400.001", "1", "25"}, 1,
+       {{"mode", "int-N"}, {"r", "5461"}, {"int", "524257"}, {"error_hz", "3577.916"}, {"error_ppm", "1.4908"}}},
+  };
+  // clang-format on
+  for (const Case& test : cases) {
+    const PlanRun run = Nearest(test.args);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    const std::vector<Cells> rows = NamedRows(run);
+    ASSERT_GT(rows.size(), test.row) << run.out;
+    EXPECT_TRUE(Holds(rows[test.row], test.cells)) << ::testing::PrintToString(test.args) << "\n"
+                                                   << run.out;
+  }
+}
+
+TEST(NearestPlanning, SummarySaysHowTheOutputsWereChosenAndWhichChipsStayIntegerN) {
+  const PlanRun run = Plan({"--chip", "ADF4106/ADF4351", "--nearest", "4", "2400.001", "1", "25"});
+  ASSERT_EQ(run.status, kExitRan) << run.err;
+  EXPECT_NE(run.out.find("the 4 nearest outputs ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("each output once, at its highest phase detector"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nADF4106 describes no fractional modulus: integer-N only\n"),
+            std::string::npos)
+      << run.out;
+  // Lists and --vco-* are a chip's plan as for its exact settings.
+  const PlanRun lists = Nearest(
+      {"--chip", "ADF4351", "--vco-max", "3000", "--nearest", "5", "1200.001", "1/2", "25/10"});
+  ASSERT_EQ(lists.status, kExitRan) << lists.err;
+  EXPECT_EQ(NamedRows(lists).size(), 5u) << lists.out;
+  EXPECT_FALSE(HasRow(NamedRows(lists), {{"divider", "4"}})) << lists.out;
+}
+
+TEST(NearestPlanning, OptionsThatCannotGoTogetherAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"--chip", "ADF4351", "--nearest", "0", "2400", "1", "25"},        "--nearest: '0' is not a whole number from 1 to 1000000"},
+      {{"--chip", "ADF4351", "--nearest", "1000001", "2400", "1", "25"},  "--nearest: '1000001' is not a whole number from 1 to 1000000"},
+      {{"--chip", "ADF4351", "--nearest", "2", "--first", "2", "2400", "1", "25"},
+                                                                          "--first: limits the listing; --nearest takes its own count"},
+      {{"--chip", "ADF4351", "--fractional", "--nearest", "2", "--ibs-min", "1", "2400", "1", "25"},
+                                                                          "--ibs-min: keeps rows of the exact fractional listing"},
+      {{"--chip", "ADF4351", "--nearest", "2", "--common-r", "--channels", "-", "1", "25"},
+                                                                          "--nearest: plans each output on its own"},
+      {{"--vco-min", "2200", "--nearest", "2", "2400", "1", "25"},        "--nearest: plans one multiplier and reference without a chip"},
+  };
+  // clang-format on
+  for (const Case& test : cases) {
+    const PlanRun run = Plan(test.args, "2400\n");
+    EXPECT_EQ(run.status, kExitUsage) << test.message;
+    EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace quorvix::plan
