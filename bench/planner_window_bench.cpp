@@ -34,6 +34,7 @@
 
 #include "planner/candidates_chart.h"
 #include "planner/plan_job.h"
+#include "planner/rows_model.h"
 #include "planner/planner_window.h"
 #include "planner/summary_view.h"
 
@@ -293,13 +294,14 @@ void BM_PlannerWindowPaste(benchmark::State& state) {
 BENCHMARK(BM_PlannerWindowPaste)->Arg(100 * 1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlannerWindowNearest(benchmark::State& state) {
-  double peak = 0, stall = 0;
+  double peak = 0, stall = 0, rows = 0;
   for (auto _ : state) {
     LiveWindow live;
     PlannerInputs inputs;
     inputs.local = "11794.0001";
     inputs.r_to = "2147483647";
     inputs.nearest = std::to_string(state.range(0));
+    inputs.nearest_always = true;
     const double before = ResidentMb();
     ResetPeak();
     StallMeter meter;
@@ -308,14 +310,16 @@ void BM_PlannerWindowNearest(benchmark::State& state) {
     TurnFor(200);
     stall = std::max(stall, meter.StopMs());
     peak = std::max(peak, PeakMb() - before);
+    rows = live.window->Model(Tab::Nearest)->rowCount();
   }
+  state.counters["rows"] = rows;
   state.counters["peak_mb"] = peak;
   state.counters["stall_ms"] = stall;
 }
 BENCHMARK(BM_PlannerWindowNearest)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlannerWindowCancel(benchmark::State& state) {
-  double kept = 0, peak = 0;
+  double kept = 0, peak = 0, cancelled = 0;
   for (auto _ : state) {
     LiveWindow live;
     const double before = ResidentMb();
@@ -324,7 +328,7 @@ void BM_PlannerWindowCancel(benchmark::State& state) {
     slow.chip = "ADF4351";
     slow.local = "9750";
     slow.multipliers = "1";
-    for (int m = 2; m <= 2000; ++m) slow.multipliers += "/" + std::to_string(m);
+    for (int m = 2; m <= 10000; ++m) slow.multipliers += "/" + std::to_string(m);
     slow.references = "1";
     for (int r = 2; r <= 1000; ++r) slow.references += "/" + std::to_string(r);
     live.window->SetInputs(slow);
@@ -334,11 +338,13 @@ void BM_PlannerWindowCancel(benchmark::State& state) {
     TurnFor(500);
     peak = std::max(peak, PeakMb() - before);
     kept = std::max(kept, ResidentMb() - before);
+    cancelled = live.window->Worker().Cancelled();
   }
+  state.counters["cancelled"] = cancelled;
   state.counters["peak_mb"] = peak;
   state.counters["kept_mb"] = kept;
 }
-BENCHMARK(BM_PlannerWindowCancel)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerWindowCancel)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvix::planner
