@@ -86,7 +86,13 @@ InputsPanel::InputsPanel(QWidget* parent) : QScrollArea(parent) {
   compare_ = new ChipCompare;
   compare_->Offer(chip_->Profiles());
   connect(compare_, &ChipCompare::Changed, this, &InputsPanel::Changed);
-  form.Row("&Chip", {chip_, compare_}, {Field::Chip}, Arrange::Beside);
+  fractional_ = new QCheckBox("Fract&ional-N");
+  fractional_->setObjectName("fractional");
+  fractional_->setAccessibleName("Fractional-N settings too");
+  fractional_->setToolTip("Every exact fractional-N setting (INT, FRAC, MOD) beside the integer-N ones, "
+                          "with where the spurs fall");
+  connect(fractional_, &QCheckBox::toggled, this, &InputsPanel::Changed);
+  form.Row("&Chip", {chip_, compare_, fractional_}, {Field::Chip}, Arrange::Beside);
   form.Row("&R", {edit(Field::From), edit(Field::To)}, {Field::From, Field::To}, Arrange::Range);
   form.Row("&PD (kHz)", {edit(Field::PdMin), edit(Field::PdMax)}, {Field::PdMin, Field::PdMax},
            Arrange::Range);
@@ -158,6 +164,8 @@ PlannerInputs InputsPanel::Inputs() const {
   inputs.chip_file = S(chip_->File());
   inputs.nearest_always = nearest_always_->isChecked();
   inputs.common_r = common_r_->isChecked();
+  // Without a chip there is no modulus to plan with; the tick waits for one.
+  inputs.fractional = fractional_->isChecked() && CurrentChip() != nullptr;
   return inputs;
 }
 
@@ -192,6 +200,8 @@ void InputsPanel::SetInputs(const PlannerInputs& inputs) {
   channels_->setPlainText(Q(inputs.channels));
   nearest_always_->setChecked(inputs.nearest_always);
   common_r_->setChecked(inputs.common_r);
+  fractional_->setChecked(inputs.fractional);
+  fractional_->setEnabled(CurrentChip() != nullptr);
   filling_ = false;
   ChannelModeChanged();
 }
@@ -243,6 +253,7 @@ void InputsPanel::OnChipChosen(int index) {
   filling_ = false;
   prefilled_ = limits;
   prefilled_.chip = chip ? chip->name : "";
+  fractional_->setEnabled(chip != nullptr);
   Changed();
 }
 

@@ -75,6 +75,7 @@ class InputsPanel : public QScrollArea {
   ChipCompare* compare_ = nullptr;
   QCheckBox* nearest_always_ = nullptr;
   QCheckBox* common_r_ = nullptr;
+  QCheckBox* fractional_ = nullptr;
   QLabel* command_line_ = nullptr;
   std::map<Field, QLineEdit*> edits_;  // one for each text field with a line of its own
   std::map<Field, QLabel*> errors_;

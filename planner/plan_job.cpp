@@ -94,6 +94,8 @@ BuiltRequest RequestOf(const PlannerInputs& inputs, const PlannerInputs& prefill
   }
   if (inputs.use_channels) request.channels = "-";
   request.common_r = kind == RunKind::CommonR;
+  // The nearest outputs on a chip cover its fractional-N settings by themselves.
+  request.fractional = inputs.fractional && kind != RunKind::Nearest;
   if (!built.errors.empty()) return built;
   for (const auto& check : {plan::CheckOptions(request), plan::CheckNearest(request)}) {
     if (check) built.errors.push_back(*check);
@@ -142,9 +144,11 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
   answer.exact = Shown(std::move(exact.plan), Tab::Exact);
 
   // Step 2: the nearest outputs, when asked or when nothing is exact.
-  const bool single = !request.Design() && !inputs.use_channels;
+  // A design plans the nearest outputs on a chip only.
+  const bool nearest_planned = !request.Design() || request.chip.has_value();
+  const bool single = nearest_planned && !inputs.use_channels;
   answer.nearest_automatic = single && !inputs.nearest_always && none_exact;
-  if (!request.Design() && (inputs.nearest_always || answer.nearest_automatic)) {
+  if (nearest_planned && (inputs.nearest_always || answer.nearest_automatic)) {
     const BuiltRequest nearest_request = RequestOf(inputs, prefilled, RunKind::Nearest, separator);
     if (!nearest_request.errors.empty()) {
       answer.errors.push_back(nearest_request.errors.front());

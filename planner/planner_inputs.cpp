@@ -36,6 +36,7 @@ const std::vector<FlagInput> kFlagInputs = {
     {"use_channels", &PlannerInputs::use_channels},
     {"nearest_always", &PlannerInputs::nearest_always},
     {"common_r", &PlannerInputs::common_r},
+    {"fractional", &PlannerInputs::fractional},
 };
 
 bool IsChipLimit(plan::RequestField field) {

@@ -28,6 +28,7 @@ struct PlannerInputs {
   std::string nearest = "10";        // how many nearest outputs
   bool nearest_always = false;       // also when exact ratios exist
   bool common_r = false;             // one R for the whole channel list
+  bool fractional = false;           // with a chip: its fractional-N settings too
 
   bool operator==(const PlannerInputs&) const = default;
 };

@@ -108,13 +108,7 @@ void PlannerWindow::ShowAnswer(std::uint64_t generation,
   inputs_->ShowFieldErrors(answer->errors);
   inputs_->ShowCommandLines(answer->command_lines);
   results_current_ = !answer->failed;
-  // Until fractional-N planning comes, a chip plans exact integer-N ratios only.
-  const QString why_no_nearest =
-      inputs_->CurrentChip()
-          ? "Nearest outputs are not planned with a chip yet: a chip's plan lists exact integer-N ratios "
-            "only. Choose no chip to see the nearest achievable outputs."
-          : QString();
-  results_->ShowAnswer(*answer, why_no_nearest);
+  results_->ShowAnswer(*answer);
   emit AnswerShown(generation, answer->failed);
 }
 

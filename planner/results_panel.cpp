@@ -83,7 +83,7 @@ void ResultsPanel::PlanStarted() {
   if (!busy_delay_.isActive() && !busy_->isVisible()) busy_delay_.start();
 }
 
-void ResultsPanel::ShowAnswer(const PlanAnswer& answer, const QString& why_no_nearest) {
+void ResultsPanel::ShowAnswer(const PlanAnswer& answer) {
   busy_delay_.stop();
   busy_->hide();
   // A failed plan leaves the last answer on screen, greyed: it is not the
@@ -108,12 +108,8 @@ void ResultsPanel::ShowAnswer(const PlanAnswer& answer, const QString& why_no_ne
     if (nearest && answer.nearest_automatic) {
       before << "No exact ratio in range: the nearest achievable outputs instead.";
     }
-    // A tab that cannot have a plan says why, rather than greying out unexplained.
-    const bool explained = nearest && !plans[i]->has_value() && !why_no_nearest.isEmpty();
-    if (explained) before << why_no_nearest;
     pages_[i]->Show(*plans[i], before, after);
-    tabs_->setTabEnabled(static_cast<int>(i), plans[i]->has_value() || explained);
-    tabs_->setTabToolTip(static_cast<int>(i), explained ? why_no_nearest : QString());
+    tabs_->setTabEnabled(static_cast<int>(i), plans[i]->has_value());
   }
   // Where the answer is: the nearest outputs when nothing is exact.
   if (answer.nearest_automatic) {

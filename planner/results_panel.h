@@ -31,9 +31,8 @@ class ResultsPanel : public QWidget {
   // A plan started: the busy bar shows if no answer comes soon.
   void PlanStarted();
   // Shows the answer's plans, each in its tab, and the tab where the answer
-  // is; a failed answer greys what is shown instead. `why_no_nearest`, when
-  // not empty, is said on the nearest outputs' tab in place of a plan.
-  void ShowAnswer(const PlanAnswer& answer, const QString& why_no_nearest = {});
+  // is; a failed answer greys what is shown instead.
+  void ShowAnswer(const PlanAnswer& answer);
 
   // The shown tab; none before there are tabs.
   std::optional<Tab> CurrentTab() const;

@@ -316,10 +316,45 @@ class PlannerWindowTest : public QObject {
     QVERIFY(model.rowCount() < without_chip);
     QCOMPARE(window_->findChild<QLabel*>("commandLine")->text(),
              QString("Command line: quorvix-plan --chip=ADF4351 --first=1000 -- 9750 4 25"));
-    // The nearest outputs, refused with a chip, say why on their tab.
-    QVERIFY(window_->Tabs()->isTabEnabled(int(Tab::Nearest)));
-    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 0);
-    QVERIFY(window_->Summary(Tab::Nearest)->Text().startsWith("Nearest outputs are not planned with a chip"));
+  }
+
+  // With a chip the window plans what quorvix-plan plans: the fractional-N
+  // settings when ticked (the tick waits for a chip), and the nearest
+  // outputs on the part, integer-N and fractional-N.
+  void aChipPlansFractionalNAndTheNearestOutputsLikeTheCommandLine() {
+    PlannerInputs inputs;
+    inputs.local = "2112.6";
+    inputs.multipliers = "1";
+    inputs.references = "10";
+    inputs.fractional = true;
+    QVERIFY(SetAndWait(inputs));
+    QVERIFY(!window_->findChild<QCheckBox*>("fractional")->isEnabled());
+    QVERIFY(!window_->findChild<QLabel*>("commandLine")->text().contains("--fractional"));
+
+    inputs.chip = "ADF4351";
+    QVERIFY(SetAndWait(inputs));
+    QVERIFY(window_->findChild<QCheckBox*>("fractional")->isEnabled());
+    const CommandLineRun exact =
+        CommandLinePlan({"--chip", "ADF4351", "--first", "1000", "--fractional", "2112.6", "1", "10"});
+    const RowsModel& model = *window_->Model(Tab::Exact);
+    QCOMPARE(ModelRows(model), TableRows(exact.out, 2, 2));  // the count, then "listed the first 1000"
+    // 2112.6 MHz with ÷2 from a 10 MHz phase detector: INT 422, FRAC 13, MOD 25.
+    bool found = false;
+    for (int row = 0; row < model.rowCount() && !found; ++row) {
+      found = model.Text(row, model.ColumnOf("pd_khz")) == "10000" && model.Text(row, model.ColumnOf("int")) == "422" &&
+              model.Text(row, model.ColumnOf("frac")) == "13" && model.Text(row, model.ColumnOf("mod")) == "25";
+    }
+    QVERIFY(found);
+    QVERIFY(window_->findChild<QLabel*>("commandLine")->text().contains("--fractional"));
+
+    inputs.local = "2400.0011";
+    inputs.references = "25";
+    inputs.nearest = "3";
+    inputs.nearest_always = true;
+    QVERIFY(SetAndWait(inputs));
+    const CommandLineRun nearest = CommandLinePlan({"--chip", "ADF4351", "--nearest", "3", "2400.0011", "1", "25"});
+    QCOMPARE(ModelRows(*window_->Model(Tab::Nearest)), TableRows(nearest.out, 2, 1));
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 3);
   }
 
   // A chip file's R counter up to 1000000 was once cut to 16384 while the
