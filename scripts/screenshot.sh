@@ -24,7 +24,7 @@ xvfb-run -a -s "-screen 0 800x500x24" bash -c '
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png
 '
 # A 10368 MHz transverter LO from a 10 MHz reference, ADF4351, x1/x2/x4/x8,
-# the noise column from the profile's own figure of merit (data/chips.toml).
+# the chip's own limits, the noise column from a figure of merit of -221 dBc/Hz.
 plan=$(mktemp --suffix=.toml)
 trap 'rm -f "$plan"' EXIT
 cat > "$plan" <<'PLAN'
@@ -35,7 +35,7 @@ references_mhz = "10"
 chip = "ADF4351"
 r_from = "1"
 r_to = "1023"
-pd_max_khz = "32000"
+pd_max_khz = "90000"
 n_min = "23"
 n_max = "65535"
 vco_min_mhz = "2200"
