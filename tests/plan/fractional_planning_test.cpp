@@ -311,6 +311,9 @@ TEST_F(CommonPhaseDetector, NoneSaysSoAndWhere) {
                            "(line 2)\n"),
             std::string::npos)
       << table.out;
+  // The channel that lost the last R is named, not one read after it.
+  const PlanRun longer = Run({"--to", "9", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n2001.5625\n");
+  EXPECT_NE(longer.out.find("the last went at 2000.8 MHz (line 2)\n"), std::string::npos) << longer.out;
   // Without a summary in csv, the same lines go beside it.
   const PlanRun csv = Run({"--format", "csv", "--to", "9", "--chip", "SMALLMOD", "1", "100"}, "2001.5625\n2000.8\n");
   ASSERT_EQ(csv.status, kExitRan) << csv.err;
