@@ -36,6 +36,7 @@
 #include "planner/plan_job.h"
 #include "planner/rows_model.h"
 #include "planner/planner_window.h"
+#include "planner/summary_lines.h"
 #include "planner/summary_view.h"
 
 namespace quorvix::planner {
@@ -88,7 +89,10 @@ std::shared_ptr<const PlanAnswer> AnswerOf(std::size_t rows) {
   auto answer = std::make_shared<PlanAnswer>();
   ShownPlan shown;
   shown.table = TableOf(std::move(plan));
-  shown.summary = SummaryOf(shown.table->sections);
+  for (const std::string& line : SummaryOf(shown.table->sections).brief) {
+    shown.summary_brief << QString::fromStdString(line);
+  }
+  shown.summary_details = shown.summary_brief;
   shown.points = std::make_shared<const PlotPoints>(PointsOf(*shown.table, false));
   answer->exact = std::move(shown);
   return answer;

@@ -6,6 +6,7 @@
 #include "plan/command_line.h"
 #include "plan/error_text.h"
 #include "plan/run_plan.h"
+#include "planner/summary_lines.h"
 #include "search/number_text.h"
 
 namespace quorvix::planner {
@@ -71,7 +72,9 @@ ShownPlan Shown(plan::CollectedPlan&& plan, Tab tab) {
                      IntToStr(static_cast<std::int64_t>(kMaxRowsShown + plan.rows_not_kept)) + " rows; Export writes every one.";
   }
   shown.table = TableOf(std::move(plan));
-  shown.summary = SummaryOf(shown.table->sections);
+  const SummaryLines summary = SummaryOf(shown.table->sections);
+  for (const std::string& line : summary.brief) shown.summary_brief << QString::fromStdString(line);
+  for (const std::string& line : summary.details) shown.summary_details << QString::fromStdString(line);
   if (tab != Tab::CommonR) {
     shown.points = std::make_shared<const PlotPoints>(PointsOf(*shown.table, tab == Tab::Nearest));
   }

@@ -3,6 +3,7 @@
 // thread.
 #pragma once
 
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,6 @@
 #include "planner/planner_inputs.h"
 #include "planner/plot_points.h"
 #include "planner/rows_table.h"
-#include "planner/summary_lines.h"
 
 namespace quorvix::planner {
 
@@ -38,7 +38,10 @@ inline constexpr std::size_t kMaxRowsShown = 1'000'000;
 // A plan's rows and their points, made ready on the worker thread.
 struct ShownPlan {
   std::string rows_cut;  // says what kMaxRowsShown left out; empty when nothing
-  SummaryLines summary;   // the lines above the table
+  // The lines above the table, one a plan and every one (summary_lines.h),
+  // made texts here so that the window's thread only shows them.
+  QStringList summary_brief;
+  QStringList summary_details;
   std::shared_ptr<const RowsTable> table;
   std::shared_ptr<const PlotPoints> points;  // none for a tab without a plot
 };

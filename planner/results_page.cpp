@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "planner/rows_model.h"
-#include "planner/summary_lines.h"
 #include "planner/summary_view.h"
 
 namespace quorvix::planner {
@@ -15,9 +14,9 @@ namespace {
 
 constexpr int kRowsMeasured = 100;
 // A table wider than this (one R for a long channel list has a column a
-// channel) is sized once from its first columns: sizing every column to
+// channel) is sized once from this many first columns: sizing every column to
 // its contents at each layout froze the window for minutes at 10^5 columns.
-constexpr int kColumnsMeasured = 64;
+constexpr int kColumnsMeasured = 16;
 // What an engineer reads first, kept at the left where a narrow window still shows it.
 constexpr const char* kReadFirst[] = {"vco_mhz", "pd_khz", "n", "r"};
 
@@ -69,13 +68,12 @@ void ResultsPage::Show(const std::optional<ShownPlan>& plan, const QStringList& 
   }
   SizeColumns();
   PutReadFirstColumnsFirst();
-  const SummaryLines lines = plan ? plan->summary : SummaryLines{};
-  const auto shown = [&](const std::vector<std::string>& plan_lines) {
+  const auto shown = [&](const QStringList* plan_lines) {
     QStringList all = before;
-    for (const std::string& line : plan_lines) all << QString::fromStdString(line);
-    return all << after;
+    if (plan_lines) all += *plan_lines;
+    return all += after;
   };
-  summary_->SetLines(shown(lines.brief), shown(lines.details));
+  summary_->SetLines(shown(plan ? &plan->summary_brief : nullptr), shown(plan ? &plan->summary_details : nullptr));
 }
 
 void ResultsPage::SizeColumns() {

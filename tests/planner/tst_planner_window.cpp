@@ -739,7 +739,7 @@ class PlannerWindowTest : public QObject {
     QHeaderView* header = window_->View(Tab::CommonR)->horizontalHeader();
     QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
     int widest = 0;
-    for (int column = 0; column < 64; ++column) widest = std::max(widest, header->sectionSize(column));
+    for (int column = 0; column < 16; ++column) widest = std::max(widest, header->sectionSize(column));
     QCOMPARE(header->sectionSize(common.columnCount() - 1), widest);
     QVERIFY(header->sectionSize(common.columnCount() - 1) >=
             header->fontMetrics().horizontalAdvance(common.headerData(common.columnCount() - 1, Qt::Horizontal, Qt::DisplayRole)
