@@ -12,10 +12,6 @@
 namespace quorvix::plan {
 namespace {
 
-std::string Counted(std::int64_t count, const std::string& one, const std::string& many) {
-  return IntToStr(count) + " " + (count == 1 ? one : many);
-}
-
 // One phase detector of the plan: a combination and one of its common R.
 struct Ranked {
   std::size_t combination;

@@ -8,13 +8,9 @@
 #include "search/number_text.h"
 
 namespace quorvix::plan {
-namespace {
-
 std::string Counted(std::int64_t count, const std::string& one, const std::string& many) {
   return IntToStr(count) + " " + (count == 1 ? one : many);
 }
-
-}  // namespace
 
 std::string RankWords(RankOrder rank) {
   return rank == RankOrder::NoiseFirst

@@ -23,6 +23,9 @@ struct FractionalChoice {
 // noise) first, then the larger integer-boundary offset".
 std::string RankWords(RankOrder rank);
 
+// The count and its noun: (1, "setting has", "settings have") -> "1 setting has".
+std::string Counted(std::int64_t count, const std::string& one, const std::string& many);
+
 // Hands `row` the cells of each setting that passes `choice`, then returns
 // the summary: how many exact settings the whole range has (integer-N and
 // fractional-N; counted past --first and --ibs-min), how many were listed,
