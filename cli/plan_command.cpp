@@ -12,6 +12,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/plan_options.h"
+#include "cli/register_command.h"
 #include "cli/terminal_diagnostics.h"
 #include "plan/channels/channel_lines.h"
 #include "plan/chips/chip_catalog.h"
@@ -69,7 +70,7 @@ int RunWithChannels(const PlanRequest& request, const ChipSet& chips, const Plan
   return ExitStatusOf(RunPlan(request, chips, {streams.out, diagnostics, &reader, nullptr, messages}).status);
 }
 
-int PlanWithChips(const PlanRequest& options, const PlannerStreams& streams,
+int PlanWithChips(const PlanRequest& options, const RegisterOptions& registers, const PlannerStreams& streams,
                   TerminalDiagnostics& diagnostics, const MessageStyle& messages) {
   std::vector<ChipProfile> chips;
   if (options.chip || options.chip_file || options.list_chips) {
@@ -91,10 +92,12 @@ int PlanWithChips(const PlanRequest& options, const PlannerStreams& streams,
     diagnostics.Report(choice.error->message);
     return kExitUsage;
   }
+  if (registers.decode) return WriteDecoded(options, registers, choice.chips, streams.stdin_fd, streams.out, diagnostics);
   if (const auto error = CheckForChips(options, choice.chips)) {
     diagnostics.Report(error->Text());
     return kExitUsage;
   }
+  if (registers.row) return WriteRegisters(options, registers, choice.chips, streams.out, diagnostics);
   return RunWithChannels(options, choice.chips, streams, diagnostics, messages);
 }
 
@@ -110,7 +113,8 @@ bool SeparatorGiven(int argc, const char* const* argv) {
 
 int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams) {
   const LocaleSeparator locale = ReadLocaleSeparator();
-  const auto parsed = ParsePlanOptions(argc, argv, locale.separator, streams.out, streams.err);
+  RegisterOptions registers;
+  const auto parsed = ParsePlanOptions(argc, argv, locale.separator, streams.out, streams.err, &registers);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const PlanRequest& options = std::get<PlanRequest>(parsed);
   MessageStyle messages;
@@ -122,7 +126,7 @@ int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams)
   TerminalDiagnostics diagnostics(streams.err, streams.err_is_terminal);
   try {
     NoteHexadecimalMultiplier(options, diagnostics);
-    const int status = PlanWithChips(options, streams, diagnostics, messages);
+    const int status = PlanWithChips(options, registers, streams, diagnostics, messages);
     errno = 0;
     streams.out.flush();
     if (streams.out.fail()) throw OutputFailed(errno);

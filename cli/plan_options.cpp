@@ -9,6 +9,7 @@
 
 #include "cli/exit_status.h"
 #include "plan/error_text.h"
+#include "plan/registers/word_text.h"
 #include "quorvix/project.h"
 
 namespace quorvix::plan {
@@ -33,6 +34,9 @@ constexpr const char* kFooter =
     "  quorvix-plan --chip ADF4351 --fom=-221 9750 4 25   with the estimated in-band noise\n"
     "  quorvix-plan --chip ADF4351 --fractional --ibs-min 100 2400.001 1 25\n"
     "  quorvix-plan --chip ADF4159 --nearest 3 10000.000001 1 100\n"
+    "  quorvix-plan --chip ADF4351 --registers 1 --set CP_CURRENT=7 1000 1 10\n"
+    "  quorvix-plan --chip ADF4351 --decode '0x00C80000 0x08008321 0x00004E42 0x000004B3\n"
+    "               0x00A503FC 0x00580005' 10   words of a board, with its reference\n"
     "With a chip, lists, --vco-*, --fom or --common-r the plan is exact on whole hertz:\n"
     "every R = k*R0 within the limits, for each multiplier, reference, output divider D\n"
     "and feedback point, highest phase detector first. The noise column estimates the\n"
@@ -53,7 +57,8 @@ class PlanFormatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App*, std::string name) const override {
     return "Usage: " + name + " [OPTIONS] [--] LOCAL MULTIPLIER STD\n       " + name +
-           " [OPTIONS] --channels FILE [--] MULTIPLIER STD\n";
+           " [OPTIONS] --channels FILE [--] MULTIPLIER STD\n       " + name +
+           " --chip CHIP --decode WORDS [--] STD\n";
   }
 };
 
@@ -68,12 +73,35 @@ void Check(const std::optional<FieldError>& error) {
   if (error) throw CLI::ValidationError(OptionName(error->field), error->message);
 }
 
+// Register words are made for one chip's row, or decoded for one chip.
+template <class Given>
+void CheckRegisterOptions(const PlanRequest& options, const RegisterOptions& registers, bool accepted,
+                          const Given& given) {
+  for (const char* name : {"--registers", "--decode", "--set", "--register-settings", "--register-format"}) {
+    if (given(name) && !accepted) throw CLI::ValidationError(name, "is not taken here");
+  }
+  if (registers.row && registers.decode) throw CLI::ValidationError("--decode", "not with --registers");
+  for (const char* name : {"--set", "--register-settings"}) {
+    if (given(name) && !registers.row) throw CLI::ValidationError(name, "needs --registers");
+  }
+  if (given("--register-format") && !registers.Any()) {
+    throw CLI::ValidationError("--register-format", "needs --registers or --decode");
+  }
+  if (!registers.Any()) return;
+  const char* name = registers.row ? "--registers" : "--decode";
+  if (!options.chip) throw CLI::ValidationError(name, "needs --chip");
+  if (options.channels || options.common_r) throw CLI::ValidationError(name, "plans one output, not a channel list");
+  if (options.nearest) throw CLI::ValidationError(name, "not with --nearest");
+  if (registers.decode && options.fractional) throw CLI::ValidationError(name, "not with --fractional: the words say");
+}
+
 }  // namespace
 
 std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* argv,
                                                 char locale_separator, std::ostream& out,
-                                                std::ostream& err) {
+                                                std::ostream& err, RegisterOptions* registers) {
   PlanRequest options;
+  RegisterOptions register_options;
   std::vector<std::string> inputs(3);
   std::map<std::string, std::string> texts;
 
@@ -125,6 +153,20 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
   text_option("--ibs-min", "with --fractional: only rows whose integer-boundary offset is at least this, kHz");
   text_option("--rank", "with --fractional: noise (highest phase detector first, the default) or spur "
                         "(larger integer-boundary offset first)");
+  text_option("--registers", "with --chip: the register words of row K of the plan, with every field");
+  app.add_option("--decode", register_options.decode,
+                 "with --chip: decode the part's register words (hexadecimal; - reads standard input); "
+                 "give only STD, the reference in MHz");
+  app.add_option("--set", register_options.sets, "with --registers: a field's value, NAME=VALUE (repeat it)");
+  app.add_option("--register-settings", register_options.settings_file,
+                 "with --registers: a board's field values from FILE (TOML, NAME = VALUE)");
+  const std::map<std::string, RegisterFormat> register_formats = {
+      {"report", RegisterFormat::Report}, {"hex", RegisterFormat::Hex}, {"c", RegisterFormat::CArray}};
+  std::string register_format = "report";
+  app.add_option("--register-format", register_format,
+                 "the words as a report with every field, hex lines or a C array")
+      ->capture_default_str()
+      ->check(CLI::IsMember(register_formats));
 
   try {
     // "--fom=" is an option whose value was left out, whatever follows it.
@@ -151,6 +193,19 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
     Check(CheckOptions(options));
     const std::size_t positional = app.count("LOCAL") + app.count("MULTIPLIER") + app.count("STD");
     if (options.list_chips) return options;
+    register_options.format = register_formats.at(register_format);
+    if (given("--registers")) {
+      const auto row = ParseWord(texts["--registers"], 10);
+      if (!row || *row < 1 || *row > static_cast<std::uint64_t>(kLargestR)) throw CLI::ValidationError("--registers", "'" + texts["--registers"] + "' is not a row number from 1");
+      register_options.row = static_cast<std::int64_t>(*row);
+    }
+    CheckRegisterOptions(options, register_options, registers != nullptr, given);
+    if (registers) *registers = register_options;
+    if (register_options.decode) {
+      if (positional != 1) throw CLI::ValidationError("--decode", "give only STD, the reference in MHz");
+      options.std_text = inputs[0];
+      return options;
+    }
     if (options.channels) {
       if (positional != 2) throw CLI::ValidationError("--channels", "give MULTIPLIER STD after it");
       options.multiplier_text = inputs[0];

@@ -14,6 +14,12 @@ set(data ${PROJECT_SOURCE_DIR}/data)
 
 # Chip profiles, read at run time.
 configure_file(${data}/chips.toml ${QUORVIX_SHARE}/quorvix/chips.toml COPYONLY)
+# Register maps, one file per family of parts, read at run time.
+file(GLOB register_maps CONFIGURE_DEPENDS ${data}/registers/*.toml)
+foreach(register_map IN LISTS register_maps)
+  get_filename_component(register_map_name ${register_map} NAME)
+  configure_file(${register_map} ${QUORVIX_SHARE}/quorvix/registers/${register_map_name} COPYONLY)
+endforeach()
 
 # The planner window is built where the command line is (CMakeLists.txt
 # adds planner/ after this file is read, so its target cannot be asked for).

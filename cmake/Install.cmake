@@ -34,6 +34,7 @@ if(TARGET quorvix-planner)
 endif()
 
 install(FILES ${share}/quorvix/chips.toml DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvix)
+install(DIRECTORY ${share}/quorvix/registers DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvix FILES_MATCHING PATTERN "*.toml")
 install(FILES ${QUORVIX_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(NOT QUORVIX_DEBIAN_LAYOUT)  # a Debian package has its copyright file instead
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -26,6 +26,7 @@
 #include "plan/exact/nearest.h"
 #include "plan/exact/rational_text.h"
 #include "plan/listing.h"
+#include "plan/plan_inputs.h"
 #include "plan/plan_rows.h"
 #include "plan/plan_summary.h"
 #include "search/candidate.h"
@@ -455,6 +456,12 @@ PlanOutcome::Status RunCommonFractional(const PlanRequest& request, const ChipSe
 }
 
 }  // namespace
+
+InputGrid PlanInputGrid(const PlanRequest& request, const std::string& local_text, RequestField& failed) {
+  return ReadInputGrid(request, local_text, failed);
+}
+
+DesignLimits PlanLimits(const PlanRequest& request, const ChipSet& chips) { return LimitsOf(request, chips); }
 
 std::optional<FieldError> CheckForChips(const PlanRequest& request, const ChipSet& chips) {
   if (chips.empty()) return std::nullopt;

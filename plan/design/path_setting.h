@@ -22,6 +22,8 @@ struct PathSetting {
   bool Plain() const { return !doubled && pre_divider == 1 && multiplier == 1 && !halved; }
   // In signal order, R left out: "×2 pre÷5 ×3 ÷2"; "×1" when plain.
   std::string Text() const;
+
+  bool operator==(const PathSetting&) const = default;
 };
 
 // Every setting of `path` the reference `reference_hz` may use (the doubler

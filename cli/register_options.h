@@ -1,0 +1,24 @@
+// The command line's register options: the words of a planned row, or the
+// words of a board decoded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvix::plan {
+
+enum class RegisterFormat { Report, Hex, CArray };
+
+struct RegisterOptions {
+  std::optional<std::int64_t> row;           // --registers: encode this row of the plan
+  std::optional<std::string> decode;         // --decode: the words, or "-" for standard input
+  std::vector<std::string> sets;             // --set NAME=VALUE
+  std::optional<std::string> settings_file;  // --register-settings
+  RegisterFormat format = RegisterFormat::Report;
+
+  bool Any() const { return row || decode; }
+};
+
+}  // namespace quorvix::plan

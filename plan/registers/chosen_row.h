@@ -1,0 +1,28 @@
+// One row of a chip's plan, chosen by its number, as register words need it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plan/chips/chip_profile.h"
+#include "plan/registers/register_row.h"
+#include "plan/request.h"
+#include "search/wide_int.h"
+
+namespace quorvix::plan {
+
+struct ChosenRow {
+  const ChipProfile* chip = nullptr;
+  RegisterRow row;
+  Ratio reference_hz;
+  std::string description;  // "row 1 of 12: ×1, 10 MHz, D 4; R 1, INT 400"
+};
+
+// The row numbered `row_number` (from 1) of the plan the request lists with
+// its chips: the integer-N design, or with --fractional every exact
+// setting, in the order and with the filters the listing has. Throws
+// RegisterValueError for a number past the last row or a row the words
+// cannot hold (an output multiplier), and the plan's own input errors.
+ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64_t row_number);
+
+}  // namespace quorvix::plan

@@ -1,0 +1,52 @@
+#include "plan/registers/field_rules.h"
+
+namespace quorvix::plan {
+
+std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional) {
+  const char* mode = fractional ? "fractional-n" : "integer-n";
+  for (const ValueChoice& choice : field.values) {
+    if (choice.plan_name == mode) return choice.value;
+  }
+  return std::nullopt;
+}
+
+std::int64_t ClockMaxHz(const RegisterField& field, const std::function<std::uint64_t(const std::string&)>& value_of) {
+  for (const ClockLimitWhen& when : field.clock_max_when) {
+    if (value_of(when.field) == when.value) return when.max_hz;
+  }
+  return field.clock_max_hz;
+}
+
+std::optional<std::int64_t> DivisionOf(const RegisterField& field, std::uint64_t value) {
+  if (field.values.empty()) return static_cast<std::int64_t>(value);
+  const ValueChoice* choice = field.Choice(value);
+  if (!choice) return std::nullopt;
+  return choice->plan_number;
+}
+
+bool ClockWithin(const Ratio& clock_hz, std::int64_t division, std::int64_t max_hz) {
+  return division > 0 && clock_hz.num <= Int128{max_hz} * division * clock_hz.den;
+}
+
+std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz, std::int64_t max_hz) {
+  if (field.values.empty()) {
+    // The smallest d with clock / d <= max: d = ceil(clock / max), at least min.
+    const Int128 needed = CeilDivide(clock_hz.num, Int128{max_hz} * clock_hz.den);
+    const Int128 value = needed < Int128{static_cast<std::int64_t>(field.min)} ? Int128{static_cast<std::int64_t>(field.min)} : needed;
+    if (value > Int128{static_cast<std::int64_t>(field.max)} || value < 1) return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+  }
+  std::optional<std::uint64_t> best;
+  std::int64_t best_division = 0;
+  for (const ValueChoice& choice : field.values) {
+    const std::int64_t division = choice.plan_number.value_or(0);
+    if (!ClockWithin(clock_hz, division, max_hz)) continue;
+    if (!best || division < best_division) {
+      best = choice.value;
+      best_division = division;
+    }
+  }
+  return best;
+}
+
+}  // namespace quorvix::plan

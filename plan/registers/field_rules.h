@@ -1,0 +1,35 @@
+// The data sheet's rules for fields tied to the plan: a mode bit and the
+// smallest clock divider, as a map's data states them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "plan/registers/register_map.h"
+#include "search/wide_int.h"
+
+namespace quorvix::plan {
+
+// The value of a mode field for integer-N or fractional-N mode; nullopt
+// when the field names no value for that mode.
+std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional);
+
+// The clock limit of a clock-divider field in hertz, with `value_of` giving
+// the value of the field a raised limit depends on.
+std::int64_t ClockMaxHz(const RegisterField& field, const std::function<std::uint64_t(const std::string&)>& value_of);
+
+// The division a clock-divider field's value gives: its entry's plan with
+// values, else the value itself.
+std::optional<std::int64_t> DivisionOf(const RegisterField& field, std::uint64_t value);
+
+// The value giving the smallest division that keeps clock_hz at most
+// max_hz; nullopt when no allowed value divides enough.
+//   200 MHz PD, max 125 kHz, values min 1..255 -> nullopt (needs 1600)
+//   10 MHz PD, max 125 kHz -> 80
+std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz, std::int64_t max_hz);
+
+// Whether clock_hz / division is at most max_hz.
+bool ClockWithin(const Ratio& clock_hz, std::int64_t division, std::int64_t max_hz);
+
+}  // namespace quorvix::plan

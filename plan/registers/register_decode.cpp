@@ -1,0 +1,249 @@
+#include "plan/registers/register_decode.h"
+
+#include <algorithm>
+#include <map>
+
+#include "plan/error_text.h"
+#include "plan/exact/rational_text.h"
+#include "plan/registers/field_rules.h"
+#include "plan/registers/word_text.h"
+#include "search/hertz.h"
+
+namespace quorvix::plan {
+namespace {
+
+[[noreturn]] void Reject(const std::string& message) { throw RegisterWordsError(Printable(message)); }
+
+std::string Mhz(const Ratio& hz) { return ExactMhzText(hz) + " MHz"; }
+std::string Mhz(std::int64_t hz) { return ExactMhzText({hz, 1}) + " MHz"; }
+
+class Decoder {
+ public:
+  Decoder(const RegisterMap& map, const ChipProfile& chip, const Ratio& reference_hz)
+      : map_(map), chip_(chip), reference_hz_(reference_hz) {}
+
+  DecodedWords Decode(const std::map<int, std::uint64_t>& by_register) {
+    decoded_.image.map = &map_;
+    for (const int number : map_.write_order) decoded_.image.words.push_back({number, by_register.at(number)});
+    for (const RegisterField& field : map_.fields) {
+      const std::uint64_t value = (by_register.at(field.register_number) >> field.lsb) & field.Mask();
+      decoded_.image.fields.push_back({&field, value, OriginOf(field)});
+      values_[field.name] = value;
+      CheckAllowed(field, value);
+      Take(field, value);
+    }
+    BuildRow();
+    for (const RegisterField& field : map_.fields) KeepSetting(field, values_.at(field.name));
+    decoded_.frequencies = FrequenciesOf(decoded_.row, chip_, reference_hz_);
+    if (!decoded_.frequencies) {
+      Warn("a divider (R, MOD, MOD2 or the output divider) is 0: the words set no frequency");
+    } else {
+      CheckFrequencies(*decoded_.frequencies);
+    }
+    return std::move(decoded_);
+  }
+
+ private:
+  static ValueOrigin OriginOf(const RegisterField& field) {
+    if (field.fixed) return ValueOrigin::Fixed;
+    if (field.plan == PlanRule::None) return ValueOrigin::Setting;
+    if (field.plan == PlanRule::Mode || field.plan == PlanRule::ClockDivider) return ValueOrigin::Rule;
+    return ValueOrigin::Row;
+  }
+
+  void Warn(const std::string& line) { decoded_.warnings.push_back(Printable(line)); }
+
+  void CheckAllowed(const RegisterField& field, std::uint64_t value) {
+    if (field.fixed && value != *field.fixed) {
+      Warn(field.name + " holds " + std::to_string(value) + "; the data sheet requires " + std::to_string(*field.fixed));
+    } else if (!field.fixed && !field.Allows(value)) {
+      Warn(field.name + " holds " + std::to_string(value) + ", outside its range " + field.RangeText());
+    }
+  }
+
+  // Row values are reassembled from their slices.
+  void Take(const RegisterField& field, std::uint64_t value) {
+    const Int128 slice = Int128{static_cast<std::int64_t>(value)} << field.plan_shift;
+    switch (field.plan) {
+      case PlanRule::Int: integer_ |= slice; break;
+      case PlanRule::Frac: frac_ |= slice; break;
+      case PlanRule::Mod: mod_ |= slice; has_mod_ = true; break;
+      case PlanRule::Frac2: frac2_ |= slice; break;
+      case PlanRule::Mod2: mod2_ |= slice; has_mod2_ = true; break;
+      case PlanRule::ACounter: a_ |= slice; has_counters_ = true; break;
+      case PlanRule::BCounter: b_ |= slice; break;
+      case PlanRule::R: r_ |= slice; break;
+      case PlanRule::PreDivider: pre_ |= slice; has_pre_ = true; break;
+      case PlanRule::RefMultiplier: multiplier_ |= slice; has_multiplier_ = true; break;
+      case PlanRule::Doubler: decoded_.row.path.doubled = value != 0; break;
+      case PlanRule::DivideBy2: decoded_.row.path.halved = value != 0; break;
+      case PlanRule::Prescaler:
+        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.prescaler = choice->plan_name.value_or("");
+        break;
+      case PlanRule::OutputDivider:
+        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.output_divider = choice->plan_number.value_or(0);
+        else decoded_.row.output_divider = 0;
+        break;
+      case PlanRule::Feedback:
+        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.divided_feedback = choice->plan_name == "divided";
+        break;
+      default: break;
+    }
+  }
+
+  const Prescaler* PrescalerOfRow() const {
+    const auto found = std::find_if(chip_.prescalers.begin(), chip_.prescalers.end(),
+                                    [&](const Prescaler& p) { return p.name == decoded_.row.prescaler; });
+    return found == chip_.prescalers.end() ? nullptr : &*found;
+  }
+
+  void BuildRow() {
+    RegisterRow& row = decoded_.row;
+    row.r = static_cast<std::int64_t>(r_);
+    if (has_pre_) row.path.pre_divider = static_cast<std::int64_t>(pre_);
+    if (has_multiplier_) row.path.multiplier = static_cast<std::int64_t>(multiplier_);
+    row.integer = integer_;
+    if (has_counters_) {
+      const Prescaler* prescaler = PrescalerOfRow();
+      const Int128 p = prescaler && prescaler->counters ? prescaler->counters->modulus : 0;
+      if (p == 0) Warn("the prescaler is not a dual-modulus setting of the " + chip_.name + ": N is unknown");
+      if (a_ > b_) Warn("A " + Int128Text(a_) + " is above B " + Int128Text(b_) + ": the counters cannot form N");
+      row.integer = b_ * p + a_;
+    }
+    if (frac_ != 0 || frac2_ != 0) {
+      FractionalWords words;
+      words.integer = row.integer;
+      words.frac = frac_;
+      words.frac2 = frac2_;
+      const std::optional<FractionalModulus>& modulus = chip_.modulus;
+      words.mod = modulus && modulus->kind == FractionalModulus::Kind::FixedAndSecond ? Int128{modulus->fixed} : mod_;
+      words.mod2 = has_mod2_ ? mod2_ : 1;
+      if (words.mod > 0 && words.frac >= words.mod) {
+        Warn("FRAC " + Int128Text(words.frac) + " is not below MOD " + Int128Text(words.mod));
+      }
+      if (words.mod2 > 0 && words.frac2 >= words.mod2 && has_mod2_) {
+        Warn("FRAC2 " + Int128Text(words.frac2) + " is not below MOD2 " + Int128Text(words.mod2));
+      }
+      if (has_mod_ && words.mod < 2) Warn("MOD " + Int128Text(words.mod) + " is below 2");
+      row.fraction = words;
+    }
+  }
+
+  void KeepSetting(const RegisterField& field, std::uint64_t value) {
+    const bool fractional = decoded_.row.fraction.has_value();
+    switch (field.plan) {
+      case PlanRule::None: decoded_.settings[field.name] = value; break;
+      case PlanRule::Mod:
+      case PlanRule::Mod2:
+        if (!fractional) decoded_.settings[field.name] = value;
+        break;
+      case PlanRule::Mode:
+        if (ModeValue(field, fractional) != value) {
+          decoded_.settings[field.name] = value;
+          Warn(field.name + " holds " + std::to_string(value) + ", not the value for " +
+               (fractional ? "fractional-N" : "integer-N") + " mode");
+        }
+        break;
+      case PlanRule::ClockDivider: {
+        const auto frequencies = FrequenciesOf(decoded_.row, chip_, reference_hz_);
+        const Ratio clock = field.clock == RegisterField::Clock::Reference || !frequencies ? reference_hz_
+                                                                                          : frequencies->pd_hz;
+        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return values_.at(name); });
+        if (field.clock == RegisterField::Clock::PhaseDetector && !frequencies) break;
+        if (ClockDividerValue(field, clock, max_hz) != value) decoded_.settings[field.name] = value;
+        const auto division = DivisionOf(field, value);
+        if (division && !ClockWithin(clock, *division, max_hz)) {
+          Warn(field.name + ": the clock " + Mhz(ReducedRatio(clock.num, clock.den * *division)) + " is above its " +
+               Mhz(max_hz) + " limit");
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  void CheckFrequencies(const RowFrequencies& f) {
+    const RegisterRow& row = decoded_.row;
+    const bool fractional = row.fraction.has_value();
+    const char* mode = fractional ? "fractional-N" : "integer-N";
+    const std::int64_t pd_max = fractional ? chip_.frac_pd_max_hz.value_or(chip_.pd_max_hz) : chip_.pd_max_hz;
+    const std::optional<std::int64_t> pd_min = fractional ? chip_.frac_pd_min_hz : chip_.pd_min_hz;
+    if (f.pd_hz.num > Int128{pd_max} * f.pd_hz.den) {
+      Warn("the phase detector " + Mhz(f.pd_hz) + " is above " + Mhz(pd_max) + ", the " + mode + " limit of the " + chip_.name);
+    }
+    if (pd_min && f.pd_hz.num < Int128{*pd_min} * f.pd_hz.den) {
+      Warn("the phase detector " + Mhz(f.pd_hz) + " is below " + Mhz(*pd_min) + ", the " + mode + " limit of the " + chip_.name);
+    }
+    if (const Prescaler* prescaler = PrescalerOfRow()) {
+      const std::int64_t least = fractional ? prescaler->frac_n_min.value_or(prescaler->n_min) : prescaler->n_min;
+      if (row.integer < least) {
+        Warn("INT " + Int128Text(row.integer) + " is below " + std::to_string(least) + ", the least the " +
+             prescaler->name + " prescaler allows in " + mode + " mode");
+      }
+      if (prescaler->counted_max_hz && f.counted_hz.num > Int128{*prescaler->counted_max_hz} * f.counted_hz.den) {
+        Warn("the " + prescaler->name + " prescaler counts " + Mhz(f.counted_hz) + ", above its " +
+             Mhz(*prescaler->counted_max_hz) + " limit");
+      }
+    }
+    const std::int64_t vco_min = chip_.VcoMinHz(row.output_divider);
+    const std::int64_t vco_max = chip_.VcoMaxHz(row.output_divider);
+    if (f.vco_hz.num < Int128{vco_min} * f.vco_hz.den || f.vco_hz.num > Int128{vco_max} * f.vco_hz.den) {
+      Warn("the VCO " + Mhz(f.vco_hz) + " is outside " + ExactMhzText({vco_min, 1}) + "–" + Mhz(vco_max));
+    }
+    const std::optional<std::int64_t>& doubler_max = chip_.reference_path.doubler_input_max_hz;
+    if (row.path.doubled && doubler_max && reference_hz_.num > Int128{*doubler_max} * reference_hz_.den) {
+      Warn("the doubler's input " + Mhz(reference_hz_) + " is above its " + Mhz(*doubler_max) + " limit");
+    }
+  }
+
+  const RegisterMap& map_;
+  const ChipProfile& chip_;
+  const Ratio& reference_hz_;
+  DecodedWords decoded_;
+  std::map<std::string, std::uint64_t> values_;
+  Int128 integer_ = 0, frac_ = 0, mod_ = 0, frac2_ = 0, mod2_ = 0, a_ = 0, b_ = 0, r_ = 0, pre_ = 0, multiplier_ = 0;
+  bool has_mod_ = false, has_mod2_ = false, has_counters_ = false, has_pre_ = false, has_multiplier_ = false;
+};
+
+}  // namespace
+
+std::vector<std::uint64_t> ReadRegisterWords(std::string_view text, const RegisterMap& map) {
+  std::vector<std::uint64_t> words;
+  for (const std::string& item : SplitWords(text)) {
+    const auto word = ParseWord(item);
+    if (!word) Reject("'" + item + "' is not a hexadecimal word");
+    if (*word & ~map.WordMask()) {
+      Reject("'" + item + "' is wider than the " + std::to_string(map.word_bits) + "-bit words of the " + map.name);
+    }
+    words.push_back(*word);
+    if (words.size() > map.write_order.size()) break;
+  }
+  return words;
+}
+
+DecodedWords DecodeRegisters(const RegisterMap& map, const ChipProfile& chip, const std::vector<std::uint64_t>& words,
+                             const Ratio& reference_hz) {
+  if (words.size() != map.write_order.size()) {
+    Reject("the " + map.name + " has " + std::to_string(map.write_order.size()) + " registers; " +
+           (words.size() > map.write_order.size() ? "more than that" : std::to_string(words.size())) +
+           (words.size() == 1 ? " word was" : " words were") + " given");
+  }
+  std::map<int, std::uint64_t> by_register;
+  std::map<int, std::size_t> first_word;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string which = "word " + std::to_string(i + 1) + " (0x" + HexWord(words[i], map.word_bits) + ")";
+    if (words[i] & ~map.WordMask()) Reject(which + " is wider than " + std::to_string(map.word_bits) + " bits");
+    const int number = map.AddressOf(words[i]);
+    if (std::find(map.write_order.begin(), map.write_order.end(), number) == map.write_order.end()) {
+      Reject(which + " names register " + std::to_string(number) + ", which the " + map.name + " has not");
+    }
+    if (const auto seen = first_word.find(number); seen != first_word.end()) {
+      Reject(which + " names " + map.RegisterName(number) + ", as word " + std::to_string(seen->second + 1) + " does");
+    }
+    first_word[number] = i;
+    by_register[number] = words[i];
+  }
+  return Decoder(map, chip, reference_hz).Decode(by_register);
+}
+
+}  // namespace quorvix::plan

@@ -1,0 +1,198 @@
+#include "plan/registers/register_encode.h"
+
+#include <algorithm>
+
+#include "plan/error_text.h"
+#include "plan/exact/rational_text.h"
+#include "plan/registers/field_rules.h"
+#include "plan/registers/row_frequencies.h"
+
+namespace quorvix::plan {
+namespace {
+
+[[noreturn]] void Refuse(const std::string& message) { throw RegisterValueError(Printable(message)); }
+
+bool HasRule(const RegisterMap& map, PlanRule rule) {
+  return std::any_of(map.fields.begin(), map.fields.end(), [&](const RegisterField& f) { return f.plan == rule; });
+}
+
+// The bits all fields of `rule` hold together.
+Int128 RuleBits(const RegisterMap& map, PlanRule rule) {
+  Int128 bits = 0;
+  for (const RegisterField& field : map.fields) {
+    if (field.plan == rule) bits |= Int128{static_cast<std::int64_t>(field.Mask())} << field.plan_shift;
+  }
+  return bits;
+}
+
+const ValueChoice* ChoiceNamed(const RegisterField& field, const std::string& name) {
+  const auto found = std::find_if(field.values.begin(), field.values.end(),
+                                  [&](const ValueChoice& c) { return c.plan_name == name; });
+  return found == field.values.end() ? nullptr : &*found;
+}
+
+const ValueChoice* ChoiceNumbered(const RegisterField& field, std::int64_t number) {
+  const auto found = std::find_if(field.values.begin(), field.values.end(),
+                                  [&](const ValueChoice& c) { return c.plan_number == number; });
+  return found == field.values.end() ? nullptr : &*found;
+}
+
+class Encoder {
+ public:
+  Encoder(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row, const RegisterSettings& settings,
+          const Ratio& reference_hz)
+      : map_(map), chip_(chip), row_(row), settings_(settings), reference_hz_(reference_hz) {}
+
+  RegisterImage Encode() {
+    CheckRowFits();
+    const auto frequencies = FrequenciesOf(row_, chip_, reference_hz_);
+    if (!frequencies) Refuse("the row divides by 0");
+    pd_hz_ = frequencies->pd_hz;
+    RegisterImage image;
+    image.map = &map_;
+    for (const RegisterField& field : map_.fields) image.fields.push_back(Value(field));
+    for (const int number : map_.write_order) {
+      std::uint64_t word = static_cast<std::uint64_t>(number) << map_.address_lsb;
+      for (const FieldValue& value : image.fields) {
+        if (value.field->register_number == number) word |= value.value << value.field->lsb;
+      }
+      image.words.push_back({number, word});
+    }
+    return image;
+  }
+
+ private:
+  // Row features the map has no field for would be lost without a word.
+  void CheckRowFits() const {
+    const auto need = [&](bool needed, PlanRule rule, const std::string& what) {
+      if (needed && !HasRule(map_, rule)) Refuse("the " + map_.name + " register map has no field for " + what);
+    };
+    need(row_.path.doubled, PlanRule::Doubler, "the reference doubler");
+    need(row_.path.halved, PlanRule::DivideBy2, "the reference divide-by-2");
+    need(row_.path.pre_divider != 1, PlanRule::PreDivider, "a reference pre-divider");
+    need(row_.path.multiplier != 1, PlanRule::RefMultiplier, "a reference multiplier");
+    need(row_.output_divider != 1, PlanRule::OutputDivider, "an output divider");
+    need(row_.divided_feedback, PlanRule::Feedback, "divided feedback");
+    need(row_.fraction.has_value(), PlanRule::Frac, "FRAC: it programs integer-N only");
+    need(row_.fraction && row_.fraction->frac2 != 0, PlanRule::Frac2, "a second fraction (FRAC2)");
+  }
+
+  // A value of the row split over the fields of its rule.
+  FieldValue RowSlice(const RegisterField& field, Int128 whole, const std::string& what) const {
+    if (whole < 0 || (whole & ~RuleBits(map_, field.plan)) != 0) {
+      Refuse(what + " " + Int128Text(whole) + " does not fit " + field.name + " (" + field.RangeText() + ")");
+    }
+    const std::uint64_t value = static_cast<std::uint64_t>(whole >> field.plan_shift) & field.Mask();
+    if (!field.Allows(value)) {
+      Refuse(what + " " + Int128Text(whole) + ": " + field.name + " would hold " + std::to_string(value) +
+             ", outside its range " + field.RangeText());
+    }
+    return {&field, value, ValueOrigin::Row};
+  }
+
+  FieldValue Chosen(const RegisterField& field, const ValueChoice* choice, const std::string& what) const {
+    if (!choice) Refuse(field.name + " has no value for " + what);
+    return {&field, choice->value, ValueOrigin::Row};
+  }
+
+  std::optional<std::uint64_t> Setting(const RegisterField& field) const {
+    const auto found = settings_.find(field.name);
+    if (found == settings_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  FieldValue SettingOrDefault(const RegisterField& field) const {
+    if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
+    return {&field, *field.default_value, ValueOrigin::Default};
+  }
+
+  std::uint64_t ValueOf(const std::string& name) const {
+    const RegisterField* field = map_.Field(name);
+    return SettingOrDefault(*field).value;
+  }
+
+  FieldValue Value(const RegisterField& field) const {
+    if (field.fixed) return {&field, *field.fixed, ValueOrigin::Fixed};
+    const std::optional<FractionalWords>& words = row_.fraction;
+    switch (field.plan) {
+      case PlanRule::None: return SettingOrDefault(field);
+      case PlanRule::Int: return RowSlice(field, row_.integer, "INT");
+      case PlanRule::Frac: return RowSlice(field, words ? words->frac : 0, "FRAC");
+      case PlanRule::Frac2: return RowSlice(field, words ? words->frac2 : 0, "FRAC2");
+      case PlanRule::Mod: return words ? RowSlice(field, words->mod, "MOD") : SettingOrDefault(field);
+      case PlanRule::Mod2: return words ? RowSlice(field, words->mod2, "MOD2") : SettingOrDefault(field);
+      case PlanRule::ACounter:
+      case PlanRule::BCounter: {
+        const Prescaler* prescaler = PrescalerOfRow();
+        if (!prescaler || !prescaler->counters) Refuse(field.name + " needs a dual-modulus prescaler in the row");
+        const Int128 p = prescaler->counters->modulus;
+        return field.plan == PlanRule::ACounter ? RowSlice(field, row_.integer % p, "A")
+                                                : RowSlice(field, row_.integer / p, "B");
+      }
+      case PlanRule::R: return RowSlice(field, row_.r, "R");
+      case PlanRule::Doubler: return RowSlice(field, row_.path.doubled ? 1 : 0, "the doubler");
+      case PlanRule::DivideBy2: return RowSlice(field, row_.path.halved ? 1 : 0, "the divide-by-2");
+      case PlanRule::PreDivider: return RowSlice(field, row_.path.pre_divider, "the pre-divider");
+      case PlanRule::RefMultiplier: return RowSlice(field, row_.path.multiplier, "the reference multiplier");
+      case PlanRule::Prescaler: return Chosen(field, ChoiceNamed(field, row_.prescaler), "the prescaler " + row_.prescaler);
+      case PlanRule::OutputDivider:
+        return Chosen(field, ChoiceNumbered(field, row_.output_divider), "output divider " + std::to_string(row_.output_divider));
+      case PlanRule::Feedback:
+        return Chosen(field, ChoiceNamed(field, row_.divided_feedback ? "divided" : "vco"),
+                      row_.divided_feedback ? "divided feedback" : "VCO feedback");
+      case PlanRule::Mode: {
+        if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
+        const auto value = ModeValue(field, words.has_value());
+        if (!value) Refuse(field.name + " has no value for " + (words ? "fractional-N" : "integer-N") + " mode");
+        return {&field, *value, ValueOrigin::Rule};
+      }
+      case PlanRule::ClockDivider: {
+        if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
+        const Ratio clock = field.clock == RegisterField::Clock::PhaseDetector ? pd_hz_ : reference_hz_;
+        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return ValueOf(name); });
+        const auto value = ClockDividerValue(field, clock, max_hz);
+        if (!value) {
+          Refuse(field.name + " cannot divide " + ExactMhzText(clock) + " MHz to at most " +
+                 SignificantDecimalText(max_hz, 1000, 15) + " kHz within " + field.RangeText());
+        }
+        return {&field, *value, ValueOrigin::Rule};
+      }
+    }
+    return SettingOrDefault(field);
+  }
+
+  const Prescaler* PrescalerOfRow() const {
+    const auto found = std::find_if(chip_.prescalers.begin(), chip_.prescalers.end(),
+                                    [&](const Prescaler& p) { return p.name == row_.prescaler; });
+    return found == chip_.prescalers.end() ? nullptr : &*found;
+  }
+
+  const RegisterMap& map_;
+  const ChipProfile& chip_;
+  const RegisterRow& row_;
+  const RegisterSettings& settings_;
+  const Ratio& reference_hz_;
+  Ratio pd_hz_;
+};
+
+}  // namespace
+
+void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, bool fractional) {
+  for (const auto& [name, value] : settings) {
+    const RegisterField* field = map.Field(name);
+    if (!field) Refuse("the " + map.name + " register map has no field " + name);
+    if (field->fixed) Refuse(name + " is reserved: the data sheet requires " + std::to_string(*field->fixed));
+    if (!field->Settable() || (fractional && (field->plan == PlanRule::Mod || field->plan == PlanRule::Mod2))) {
+      Refuse(name + " is taken from the plan row");
+    }
+    if (!field->Allows(value)) Refuse(name + ": " + std::to_string(value) + " is outside its range " + field->RangeText());
+  }
+}
+
+RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row,
+                              const RegisterSettings& settings, const Ratio& reference_hz) {
+  CheckSettings(map, settings, row.fraction.has_value());
+  return Encoder(map, chip, row, settings, reference_hz).Encode();
+}
+
+}  // namespace quorvix::plan

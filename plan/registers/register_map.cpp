@@ -1,0 +1,48 @@
+#include "plan/registers/register_map.h"
+
+#include <algorithm>
+
+namespace quorvix::plan {
+
+bool RegisterField::Allows(std::uint64_t value) const {
+  if (value < min || value > max) return false;
+  return values.empty() || Choice(value) != nullptr;
+}
+
+const ValueChoice* RegisterField::Choice(std::uint64_t value) const {
+  const auto found = std::find_if(values.begin(), values.end(), [&](const ValueChoice& c) { return c.value == value; });
+  return found == values.end() ? nullptr : &*found;
+}
+
+std::string RegisterField::RangeText() const {
+  if (values.empty()) return std::to_string(min) + "–" + std::to_string(max);
+  std::string text;
+  for (const ValueChoice& choice : values) text += (text.empty() ? "" : ", ") + std::to_string(choice.value);
+  return text;
+}
+
+bool RegisterField::Settable() const {
+  if (fixed) return false;
+  switch (plan) {
+    case PlanRule::None:
+    case PlanRule::Mode:
+    case PlanRule::ClockDivider:
+    case PlanRule::Mod:
+    case PlanRule::Mod2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string RegisterMap::RegisterName(int number) const {
+  const auto found = register_names.find(number);
+  return found != register_names.end() ? found->second : "R" + std::to_string(number);
+}
+
+const RegisterField* RegisterMap::Field(const std::string& wanted) const {
+  const auto found = std::find_if(fields.begin(), fields.end(), [&](const RegisterField& f) { return f.name == wanted; });
+  return found == fields.end() ? nullptr : &*found;
+}
+
+}  // namespace quorvix::plan
