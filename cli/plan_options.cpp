@@ -157,7 +157,8 @@ std::variant<PlanRequest, int> ParsePlanOptions(int argc, const char* const* arg
   app.add_option("--decode", register_options.decode,
                  "with --chip: decode the part's register words (hexadecimal; - reads standard input); "
                  "give only STD, the reference in MHz");
-  app.add_option("--set", register_options.sets, "with --registers: a field's value, NAME=VALUE (repeat it)");
+  app.add_option("--set", register_options.sets, "with --registers: a field's value, NAME=VALUE (repeat it)")
+      ->allow_extra_args(false);
   app.add_option("--register-settings", register_options.settings_file,
                  "with --registers: a board's field values from FILE (TOML, NAME = VALUE)");
   const std::map<std::string, RegisterFormat> register_formats = {

@@ -2,6 +2,31 @@
 
 namespace quorvix::plan {
 
+SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field) {
+  SplitValue split;
+  const auto same = [&](const RegisterField& other) {
+    if (other.plan != field.plan || other.plan == PlanRule::None || other.fixed) return false;
+    return field.plan != PlanRule::ClockDivider ||
+           (other.clock == field.clock && other.clock_max_hz == field.clock_max_hz);
+  };
+  std::uint64_t bits = 0;
+  const RegisterField* lowest = &field;
+  for (const RegisterField& other : map.fields) {
+    if (!same(other)) continue;
+    split.slices.push_back(&other);
+    bits |= other.Mask() << other.plan_shift;
+    if (other.plan_shift < lowest->plan_shift) lowest = &other;
+  }
+  if (split.slices.empty()) split.slices.push_back(&field);
+  split.whole = *lowest;
+  if (split.slices.size() > 1) {
+    split.whole.max = bits;
+    split.whole.width = 64 - __builtin_clzll(bits | 1);
+    split.whole.values.clear();
+  }
+  return split;
+}
+
 std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional) {
   const char* mode = fractional ? "fractional-n" : "integer-n";
   for (const ValueChoice& choice : field.values) {

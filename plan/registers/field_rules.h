@@ -5,11 +5,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "plan/registers/register_map.h"
 #include "search/wide_int.h"
 
 namespace quorvix::plan {
+
+// The fields that hold one value together, split over registers, and the
+// value as one field: fields of the same rule (a clock divider's of the
+// same clock and limit). `whole` has the bits of all slices, the lowest
+// slice's minimum, and values only when not split.
+struct SplitValue {
+  std::vector<const RegisterField*> slices;
+  RegisterField whole;
+};
+SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field);
 
 // The value of a mode field for integer-N or fractional-N mode; nullopt
 // when the field names no value for that mode.

@@ -140,18 +140,24 @@ class Decoder {
       case PlanRule::Mode:
         if (ModeValue(field, fractional) != value) {
           decoded_.settings[field.name] = value;
-          Warn(field.name + " holds " + std::to_string(value) + ", not the value for " +
-               (fractional ? "fractional-N" : "integer-N") + " mode");
+          Warn(field.name + " holds " + std::to_string(value) +
+               (ModeValue(field, !fractional) == value
+                    ? (fractional ? ", the integer-N value, while FRAC is not 0" : ", the fractional-N value, while FRAC is 0")
+                    : std::string(", not the value for ") + (fractional ? "fractional-N" : "integer-N") + " mode"));
         }
         break;
       case PlanRule::ClockDivider: {
+        const SplitValue split = SplitValueOf(map_, field);
+        std::uint64_t whole = 0;
+        for (const RegisterField* slice : split.slices) whole |= values_.at(slice->name) << slice->plan_shift;
         const auto frequencies = FrequenciesOf(decoded_.row, chip_, reference_hz_);
-        const Ratio clock = field.clock == RegisterField::Clock::Reference || !frequencies ? reference_hz_
-                                                                                          : frequencies->pd_hz;
-        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return values_.at(name); });
         if (field.clock == RegisterField::Clock::PhaseDetector && !frequencies) break;
-        if (ClockDividerValue(field, clock, max_hz) != value) decoded_.settings[field.name] = value;
-        const auto division = DivisionOf(field, value);
+        const Ratio clock = field.clock == RegisterField::Clock::Reference ? reference_hz_ : frequencies->pd_hz;
+        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return values_.at(name); });
+        if (ClockDividerValue(split.whole, clock, max_hz) != whole) decoded_.settings[field.name] = value;
+        // A split divider is told once, at its lowest slice.
+        if (split.whole.name != field.name) break;
+        const auto division = DivisionOf(split.whole, whole);
         if (division && !ClockWithin(clock, *division, max_hz)) {
           Warn(field.name + ": the clock " + Mhz(ReducedRatio(clock.num, clock.den * *division)) + " is above its " +
                Mhz(max_hz) + " limit");

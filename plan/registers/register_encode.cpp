@@ -16,11 +16,11 @@ bool HasRule(const RegisterMap& map, PlanRule rule) {
   return std::any_of(map.fields.begin(), map.fields.end(), [&](const RegisterField& f) { return f.plan == rule; });
 }
 
-// The bits all fields of `rule` hold together.
-Int128 RuleBits(const RegisterMap& map, PlanRule rule) {
+// The bits all slices of a split value hold together.
+Int128 SliceBits(const RegisterMap& map, const RegisterField& field) {
   Int128 bits = 0;
-  for (const RegisterField& field : map.fields) {
-    if (field.plan == rule) bits |= Int128{static_cast<std::int64_t>(field.Mask())} << field.plan_shift;
+  for (const RegisterField* slice : SplitValueOf(map, field).slices) {
+    bits |= Int128{static_cast<std::int64_t>(slice->Mask())} << slice->plan_shift;
   }
   return bits;
 }
@@ -79,7 +79,7 @@ class Encoder {
 
   // A value of the row split over the fields of its rule.
   FieldValue RowSlice(const RegisterField& field, Int128 whole, const std::string& what) const {
-    if (whole < 0 || (whole & ~RuleBits(map_, field.plan)) != 0) {
+    if (whole < 0 || (whole & ~SliceBits(map_, field)) != 0) {
       Refuse(what + " " + Int128Text(whole) + " does not fit " + field.name + " (" + field.RangeText() + ")");
     }
     const std::uint64_t value = static_cast<std::uint64_t>(whole >> field.plan_shift) & field.Mask();
@@ -101,9 +101,11 @@ class Encoder {
     return found->second;
   }
 
+  // A modulus in integer-N mode is free: without a default, the least the
+  // field allows.
   FieldValue SettingOrDefault(const RegisterField& field) const {
     if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
-    return {&field, *field.default_value, ValueOrigin::Default};
+    return {&field, field.default_value.value_or(field.min), ValueOrigin::Default};
   }
 
   std::uint64_t ValueOf(const std::string& name) const {
@@ -148,14 +150,17 @@ class Encoder {
       }
       case PlanRule::ClockDivider: {
         if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
+        const SplitValue split = SplitValueOf(map_, field);
         const Ratio clock = field.clock == RegisterField::Clock::PhaseDetector ? pd_hz_ : reference_hz_;
         const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return ValueOf(name); });
-        const auto value = ClockDividerValue(field, clock, max_hz);
+        const auto value = ClockDividerValue(split.whole, clock, max_hz);
         if (!value) {
           Refuse(field.name + " cannot divide " + ExactMhzText(clock) + " MHz to at most " +
-                 SignificantDecimalText(max_hz, 1000, 15) + " kHz within " + field.RangeText());
+                 SignificantDecimalText(max_hz, 1000, 15) + " kHz within " + split.whole.RangeText());
         }
-        return {&field, *value, ValueOrigin::Rule};
+        FieldValue slice = RowSlice(field, static_cast<std::int64_t>(*value), "the divider");
+        slice.origin = ValueOrigin::Rule;
+        return slice;
       }
     }
     return SettingOrDefault(field);

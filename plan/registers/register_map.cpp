@@ -1,6 +1,7 @@
 #include "plan/registers/register_map.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorvix::plan {
 
@@ -16,8 +17,18 @@ const ValueChoice* RegisterField::Choice(std::uint64_t value) const {
 
 std::string RegisterField::RangeText() const {
   if (values.empty()) return std::to_string(min) + "–" + std::to_string(max);
+  std::vector<std::uint64_t> sorted;
+  for (const ValueChoice& choice : values) sorted.push_back(choice.value);
+  std::sort(sorted.begin(), sorted.end());
+  // Runs of consecutive values read as ranges: "0–15", "1, 3–7".
   std::string text;
-  for (const ValueChoice& choice : values) text += (text.empty() ? "" : ", ") + std::to_string(choice.value);
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t end = i;
+    while (end + 1 < sorted.size() && sorted[end + 1] == sorted[end] + 1) ++end;
+    text += (text.empty() ? "" : ", ") + std::to_string(sorted[i]);
+    if (end > i) text += (end == i + 1 ? ", " : "–") + std::to_string(sorted[end]);
+    i = end + 1;
+  }
   return text;
 }
 

@@ -157,8 +157,7 @@ RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
   if (field.default_value && !field.Allows(*field.default_value)) {
     entry.Fail("default", "is not among the field's values (" + field.RangeText() + ")");
   }
-  if (!field.default_value && !field.fixed && (field.plan == PlanRule::None || field.plan == PlanRule::Mod ||
-                                               field.plan == PlanRule::Mod2)) {
+  if (!field.default_value && !field.fixed && field.plan == PlanRule::None) {
     entry.Fail(entry.Table(), "default", "is missing");
   }
   if (field.plan == PlanRule::ClockDivider) {
