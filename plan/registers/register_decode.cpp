@@ -130,6 +130,7 @@ class Decoder {
   }
 
   void KeepSetting(const RegisterField& field, std::uint64_t value) {
+    if (field.fixed) return;
     const bool fractional = decoded_.row.fraction.has_value();
     switch (field.plan) {
       case PlanRule::None: decoded_.settings[field.name] = value; break;
