@@ -159,7 +159,7 @@ class Decoder {
         // A split divider is told once, at its lowest slice.
         if (split.whole.name != field.name) break;
         const auto division = DivisionOf(split.whole, whole);
-        if (division && !ClockWithin(clock, *division, max_hz)) {
+        if (division && *division > 0 && !ClockWithin(clock, *division, max_hz)) {
           Warn(field.name + ": the clock " + Mhz(ReducedRatio(clock.num, clock.den * *division)) + " is above its " +
                Mhz(max_hz) + " limit");
         }

@@ -8,7 +8,12 @@
 namespace quorvix::plan {
 namespace {
 
-Ratio Times(const Ratio& a, const Ratio& b) { return ReducedRatio(a.num * b.num, a.den * b.den); }
+// Reduced across before multiplying, so the products stay as small as the result.
+Ratio Times(const Ratio& a, const Ratio& b) {
+  const Int128 g1 = Gcd(a.num, b.den);
+  const Int128 g2 = Gcd(b.num, a.den);
+  return ReducedRatio((a.num / g1) * (b.num / g2), (a.den / g2) * (b.den / g1));
+}
 
 }  // namespace
 
@@ -50,8 +55,12 @@ std::string ExactMhzText(const Ratio& hz) {
       if (after_point) scale *= 10;
     }
   }
-  if (text.starts_with("-")) digits = -digits;
-  if (digits * mhz.den == mhz.num * scale) return text;
+  // On 256 bits: a denominator of many bits times 15 digits overflows 128.
+  const bool negative = mhz.num < 0;
+  const UInt128 size = static_cast<UInt128>(negative ? -mhz.num : mhz.num);
+  if (CompareProducts(static_cast<UInt128>(digits), static_cast<UInt128>(mhz.den), size, static_cast<UInt128>(scale)) == 0) {
+    return text;
+  }
   return text + " (exactly " + Int128Text(hz.num) + "/" + Int128Text(hz.den) + " Hz)";
 }
 
