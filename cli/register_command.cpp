@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/exit_status.h"
+#include "plan/command_line.h"
 #include "plan/error_text.h"
 #include "plan/exact/decimal_value.h"
 #include "plan/exact/rational_text.h"
@@ -72,6 +73,24 @@ std::string RowLine(const RegisterRow& row) {
   return line;
 }
 
+// Which row of the chip's plan for the decoded output the words set.
+std::string PlanRowLine(const PlanRequest& request, const ChipSet& chips, const DecodedWords& decoded) {
+  const auto plan = PlanOfRow(chips.front()->name, request.std_text, decoded.frequencies->output_hz,
+                              decoded.row.fraction.has_value());
+  if (!plan) return "plan row: none (the output has more than 15 decimal places of MHz)";
+  PlanRequest asked = *plan;
+  asked.decimal_separator = request.decimal_separator;
+  const std::string command = ShellLine(CommandLineOf(asked));
+  try {
+    if (const auto number = RowNumberOf(asked, chips, decoded.row)) {
+      return "plan row: " + IntToStr(*number) + " of " + command;
+    }
+    return "plan row: none of " + command + " sets these words (its limits leave them out)";
+  } catch (const Exception& error) {
+    return "plan row: " + command + " cannot plan: " + ExplainedMessage(error, request.decimal_separator);
+  }
+}
+
 }  // namespace
 
 int WriteRegisters(const PlanRequest& request, const RegisterOptions& registers, const ChipSet& chips,
@@ -124,6 +143,7 @@ int WriteDecoded(const PlanRequest& request, const RegisterOptions& registers, c
           << " (" << Int128Text(f->n.num) << "/" << Int128Text(f->n.den) << "), reference " << ExactMhzText(*reference)
           << " MHz\n";
     }
+    if (decoded.frequencies) out << PlanRowLine(request, chips, decoded) << "\n";
     for (const std::string& warning : decoded.warnings) out << "warning: " << warning << "\n";
     return kExitRan;
   } catch (const RegisterMapError& error) {

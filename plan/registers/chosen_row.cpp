@@ -1,5 +1,6 @@
 #include "plan/registers/chosen_row.h"
 
+#include <functional>
 #include <optional>
 
 #include "plan/design/design_run.h"
@@ -8,6 +9,7 @@
 #include "plan/exact/rational_text.h"
 #include "plan/plan_inputs.h"
 #include "plan/registers/register_encode.h"
+#include "search/hertz.h"
 #include "search/number_text.h"
 
 namespace quorvix::plan {
@@ -43,41 +45,103 @@ std::string RowText(const RegisterRow& row) {
 
 }  // namespace
 
-ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64_t row_number) {
+namespace {
+
+// Hands `take` each row of the plan, numbered from 1, in the listing's
+// order and with its filters, until it returns false. Returns the rows seen.
+std::int64_t WalkRows(const PlanRequest& request, const ChipSet& chips, const DesignLimits& limits,
+                      const std::function<bool(std::int64_t, const Combination&, std::int64_t r, Int128 integer,
+                                               const Prescaler*, const std::optional<FractionalWords>&)>& take) {
   RequestField failed = RequestField::General;
   const InputGrid inputs = PlanInputGrid(request, request.local_text, failed);
-  const DesignLimits limits = PlanLimits(request, chips);
   SpaceOptions options;
   options.keep_without_rows = request.fractional;
   const DesignSpace space = CombinationsOf(inputs, limits, options);
   std::int64_t seen = 0;
-  std::optional<ChosenRow> chosen;
-  const auto take = [&](const Combination& combination, RegisterRow row) {
-    chosen = ChosenRow{combination.chip, std::move(row), {combination.inputs.StdHz, 1}, ""};
-    chosen->description = "row " + IntToStr(row_number) + ": " +
-                          CombinationName(combination, limits, request.decimal_separator) + "; " + RowText(chosen->row);
-  };
   if (request.fractional) {
     ForEachFractionalSetting(space.combinations, limits, request.rank, [&](const FractionalSetting& setting) {
       const Ratio& offset = setting.boundary_offset_hz;
       if (request.ibs_min_hz && offset.num < Int128{*request.ibs_min_hz} * offset.den) return true;
-      if (++seen < row_number) return true;
       const Int128 integer = setting.words ? setting.words->integer : setting.n.num;
-      take(*setting.combination, RowOf(*setting.combination, setting.r, integer, setting.prescaler, setting.words));
-      return false;
+      return take(++seen, *setting.combination, setting.r, integer, setting.prescaler, setting.words);
     });
   } else {
     ForEachHighestPdFirst(space.combinations, [&](const Combination& combination, Int128 k) {
-      if (++seen < row_number) return true;
-      take(combination, RowOf(combination, combination.R(k), combination.N(k), nullptr, std::nullopt));
-      return false;
+      return take(++seen, combination, combination.R(k), combination.N(k), nullptr, std::nullopt);
     });
   }
+  return seen;
+}
+
+// N as a ratio, whatever modulus writes it.
+Ratio NOf(const RegisterRow& row) {
+  if (!row.fraction) return {row.integer, 1};
+  const FractionalWords& w = *row.fraction;
+  return ReducedRatio(row.integer * w.mod * w.mod2 + w.frac * w.mod2 + w.frac2, w.mod * w.mod2);
+}
+
+bool SameSetting(const RegisterRow& a, const RegisterRow& b) {
+  const Ratio na = NOf(a);
+  const Ratio nb = NOf(b);
+  return a.r == b.r && a.path == b.path && a.output_divider == b.output_divider &&
+         a.divided_feedback == b.divided_feedback &&
+         (a.prescaler.empty() || b.prescaler.empty() || a.prescaler == b.prescaler) && na.num == nb.num && na.den == nb.den;
+}
+
+}  // namespace
+
+ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64_t row_number) {
+  const DesignLimits limits = PlanLimits(request, chips);
+  std::optional<ChosenRow> chosen;
+  const std::int64_t seen = WalkRows(
+      request, chips, limits,
+      [&](std::int64_t number, const Combination& combination, std::int64_t r, Int128 integer,
+          const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
+        if (number < row_number) return true;
+        chosen = ChosenRow{combination.chip, RowOf(combination, r, integer, prescaler, words),
+                           {combination.inputs.StdHz, 1}, ""};
+        chosen->description = "row " + IntToStr(row_number) + ": " +
+                              CombinationName(combination, limits, request.decimal_separator) + "; " +
+                              RowText(chosen->row);
+        return false;
+      });
   if (!chosen) {
     throw RegisterValueError("--registers: the plan has " + IntToStr(seen) + (seen == 1 ? " row" : " rows") +
                              ", no row " + IntToStr(row_number));
   }
   return *chosen;
+}
+
+std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips, const RegisterRow& row) {
+  const DesignLimits limits = PlanLimits(request, chips);
+  std::optional<std::int64_t> found;
+  WalkRows(request, chips, limits,
+           [&](std::int64_t number, const Combination& combination, std::int64_t r, Int128 integer,
+               const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
+             if (combination.output_multiplier != 1) return true;
+             if (SameSetting(RowOf(combination, r, integer, prescaler, words), row)) found = number;
+             return !found;
+           });
+  return found;
+}
+
+std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, const Ratio& output_hz,
+                                     bool fractional) {
+  // Exact decimal places of MHz: the denominator over 10^6 must divide 10^places.
+  const Ratio mhz = ReducedRatio(output_hz.num, output_hz.den * kHzPerMHz);
+  Int128 scale = 1;
+  int places = 0;
+  while ((scale % mhz.den) != 0) {
+    if (++places > 15) return std::nullopt;
+    scale *= 10;
+  }
+  PlanRequest request;
+  request.local_text = FixedDecimalText(mhz.num, mhz.den, places);
+  request.multiplier_text = "1";
+  request.std_text = reference_mhz;
+  request.chip = chip;
+  request.fractional = fractional;
+  return request;
 }
 
 }  // namespace quorvix::plan

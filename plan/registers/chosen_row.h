@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "plan/chips/chip_profile.h"
@@ -24,5 +25,18 @@ struct ChosenRow {
 // RegisterValueError for a number past the last row or a row the words
 // cannot hold (an output multiplier), and the plan's own input errors.
 ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64_t row_number);
+
+// The number of the plan's row that sets `row` (the same R, reference path,
+// output divider, feedback point, prescaler and N, whatever MOD writes N),
+// or nullopt when no row of the plan does. Rows through an output
+// multiplier hold no words and are passed over.
+std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips, const RegisterRow& row);
+
+// The plan that lists a decoded row: `chip`, multiplier 1, `reference_mhz`
+// as given, the output in MHz as its exact decimal text, --fractional for a
+// fractional-N row; nullopt when the output has no decimal text of at most
+// 15 places.
+std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, const Ratio& output_hz,
+                                     bool fractional);
 
 }  // namespace quorvix::plan

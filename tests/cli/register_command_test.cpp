@@ -38,6 +38,9 @@ TEST(RegisterCommand, EncodesDecodesAndRefusesWithItsStatus) {
       {{"--chip", "ADF4351", "--decode", kPublished, "10"}, "", 0,
        "output 1000 MHz; VCO 4000 MHz, phase detector 10 MHz, N 400", ""},
       {{"--chip", "ADF4351", "--decode", "-", "10"}, kPublished + "\n", 0, "row: R 1, INT 400, prescaler 8/9, D 4", ""},
+      {{"--chip", "ADF4351", "--decode", kPublished, "10"}, "", 0, "plan row: 3 of quorvix-plan --chip=ADF4351 -- 1000 1 10\n", ""},
+      // A VCO of 120 MHz is outside the chip: no row of the plan sets it.
+      {{"--chip", "ADF4351", "--decode", kPublished, "0.3"}, "", 0, "plan row: none of quorvix-plan --chip=ADF4351 -- 30 1 0.3", ""},
       {{"--chip", "ADF4351", "--decode", kPublished, "3"}, "", 0, "warning: the VCO 1200 MHz is outside 2200–4400 MHz", ""},
       {{"--chip", "ADF4351", "--registers", "1", "--set", "CP_CURRENT=16", "1000", "1", "10"}, "", 1, "",
        "CP_CURRENT: 16 is outside its range 0–15"},

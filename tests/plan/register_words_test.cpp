@@ -137,6 +137,7 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
       for (const RegisterWord& word : image.words) words.push_back(word.word);
       const DecodedWords decoded = DecodeRegisters(map, chip, words, chosen.reference_hz);
       EXPECT_EQ(decoded.row, chosen.row);
+      EXPECT_EQ(RowNumberOf(request, {&chip}, decoded.row), row_number);
       EXPECT_THAT(decoded.warnings, ::testing::IsEmpty());
       ASSERT_TRUE(decoded.frequencies);
       const Ratio wanted = Hz(c.local);
