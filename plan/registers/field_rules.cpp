@@ -27,6 +27,20 @@ SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field) {
   return split;
 }
 
+bool DividerFree(const RegisterMap& map, const RegisterField& field, std::int64_t divider) {
+  if (divider != 1 || field.plan != PlanRule::OutputDivider) return false;
+  for (const ValueChoice& choice : field.values) {
+    if (choice.plan_number == 1) return false;
+  }
+  for (const RegisterField& other : map.fields) {
+    if (other.plan != PlanRule::OutputStage) continue;
+    for (const ValueChoice& choice : other.values) {
+      if (choice.SelectsVco()) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional) {
   const char* mode = fractional ? "fractional-n" : "integer-n";
   for (const ValueChoice& choice : field.values) {

@@ -22,6 +22,11 @@ struct SplitValue {
 };
 SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field);
 
+// With D = 1 on a part whose output stage selects the VCO itself (a value
+// for dividers [1, 1]) and whose divider has no value for 1, the divider's
+// field is free: it divides nothing.
+bool DividerFree(const RegisterMap& map, const RegisterField& field, std::int64_t divider);
+
 // The value of a mode field for integer-N or fractional-N mode; nullopt
 // when the field names no value for that mode.
 std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional);

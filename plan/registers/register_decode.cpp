@@ -99,6 +99,13 @@ class Decoder {
 
   void BuildRow() {
     RegisterRow& row = decoded_.row;
+    // An output stage that takes the VCO itself divides by 1, whatever the
+    // divider's field holds.
+    for (const RegisterField& field : map_.fields) {
+      if (field.plan != PlanRule::OutputStage) continue;
+      const ValueChoice* choice = field.Choice(values_.at(field.name));
+      if (choice && choice->SelectsVco()) row.output_divider = 1;
+    }
     row.r = static_cast<std::int64_t>(r_);
     if (has_pre_) row.path.pre_divider = static_cast<std::int64_t>(pre_);
     if (has_multiplier_) row.path.multiplier = static_cast<std::int64_t>(multiplier_);
@@ -138,6 +145,17 @@ class Decoder {
       case PlanRule::Mod2:
         if (!fractional) decoded_.settings[field.name] = value;
         break;
+      case PlanRule::OutputDivider:
+        if (DividerFree(map_, field, decoded_.row.output_divider)) decoded_.settings[field.name] = value;
+        break;
+      case PlanRule::OutputStage: {
+        const ValueChoice* choice = field.Choice(value);
+        if (choice && choice->ForDivider(decoded_.row.output_divider)) break;
+        decoded_.settings[field.name] = value;
+        Warn(field.name + " holds " + std::to_string(value) + ", not the value for output divider " +
+             std::to_string(decoded_.row.output_divider));
+        break;
+      }
       case PlanRule::Mode:
         if (ModeValue(field, fractional) != value) {
           decoded_.settings[field.name] = value;

@@ -138,7 +138,15 @@ class Encoder {
       case PlanRule::RefMultiplier: return RowSlice(field, row_.path.multiplier, "the reference multiplier");
       case PlanRule::Prescaler: return Chosen(field, ChoiceNamed(field, row_.prescaler), "the prescaler " + row_.prescaler);
       case PlanRule::OutputDivider:
+        if (DividerFree(map_, field, row_.output_divider)) return SettingOrDefault(field);
         return Chosen(field, ChoiceNumbered(field, row_.output_divider), "output divider " + std::to_string(row_.output_divider));
+      case PlanRule::OutputStage: {
+        if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
+        const auto found = std::find_if(field.values.begin(), field.values.end(),
+                                        [&](const ValueChoice& c) { return c.ForDivider(row_.output_divider); });
+        if (found == field.values.end()) Refuse(field.name + " has no value for output divider " + std::to_string(row_.output_divider));
+        return {&field, found->value, ValueOrigin::Rule};
+      }
       case PlanRule::Feedback:
         return Chosen(field, ChoiceNamed(field, row_.divided_feedback ? "divided" : "vco"),
                       row_.divided_feedback ? "divided feedback" : "VCO feedback");
@@ -182,12 +190,15 @@ class Encoder {
 
 }  // namespace
 
-void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, bool fractional) {
+void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, const RegisterRow& row) {
+  const bool fractional = row.fraction.has_value();
   for (const auto& [name, value] : settings) {
     const RegisterField* field = map.Field(name);
     if (!field) Refuse("the " + map.name + " register map has no field " + name);
     if (field->fixed) Refuse(name + " is reserved: the data sheet requires " + std::to_string(*field->fixed));
-    if (!field->Settable() || (fractional && (field->plan == PlanRule::Mod || field->plan == PlanRule::Mod2))) {
+    const bool modulus = field->plan == PlanRule::Mod || field->plan == PlanRule::Mod2;
+    const bool divider = field->plan == PlanRule::OutputDivider;
+    if (!field->Settable() || (fractional && modulus) || (divider && !DividerFree(map, *field, row.output_divider))) {
       Refuse(name + " is taken from the plan row");
     }
     if (!field->Allows(value)) Refuse(name + ": " + std::to_string(value) + " is outside its range " + field->RangeText());
@@ -196,7 +207,7 @@ void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, boo
 
 RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row,
                               const RegisterSettings& settings, const Ratio& reference_hz) {
-  CheckSettings(map, settings, row.fraction.has_value());
+  CheckSettings(map, settings, row);
   return Encoder(map, chip, row, settings, reference_hz).Encode();
 }
 

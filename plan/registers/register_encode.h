@@ -18,8 +18,9 @@ class RegisterValueError : public std::runtime_error {
 
 // Checks that each setting names a field the user may set, with a value
 // it allows; MOD and MOD2 only while the row is integer-N (in fractional-N
-// the row gives them). Throws RegisterValueError.
-void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, bool fractional);
+// the row gives them), the output divider only while the output stage
+// takes the VCO itself. Throws RegisterValueError.
+void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, const RegisterRow& row);
 
 // The words for `row` in write order, with every field: the row's values,
 // the data sheet's rules for the row (unless set), the settings, then the

@@ -38,6 +38,8 @@ bool RegisterField::Settable() const {
     case PlanRule::None:
     case PlanRule::Mode:
     case PlanRule::ClockDivider:
+    case PlanRule::OutputStage:
+    case PlanRule::OutputDivider:
     case PlanRule::Mod:
     case PlanRule::Mod2:
       return true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvix::plan {
@@ -13,16 +14,24 @@ namespace quorvix::plan {
 // What the planned row gives a field; None for a field the user sets.
 enum class PlanRule {
   None, Int, Frac, Mod, Frac2, Mod2, ACounter, BCounter, R, Doubler, DivideBy2, PreDivider, RefMultiplier,
-  Prescaler, OutputDivider, Feedback, Mode, ClockDivider,
+  Prescaler, OutputDivider, OutputStage, Feedback, Mode, ClockDivider,
 };
 
-// One allowed value; `plan_name` or `plan_number` is what it stands for in
-// a row ("8/9", "vco", "integer-n"; a division of 8).
+// One allowed value; `plan_name`, `plan_number` or `plan_dividers` is what
+// it stands for in a row ("8/9", "vco", "integer-n"; a division of 8; the
+// output dividers from 4 to 768).
 struct ValueChoice {
   std::uint64_t value = 0;
   std::string meaning;
   std::optional<std::string> plan_name;
   std::optional<std::int64_t> plan_number;
+  std::optional<std::pair<std::int64_t, std::int64_t>> plan_dividers;
+
+  bool ForDivider(std::int64_t divider) const {
+    return plan_dividers && plan_dividers->first <= divider && divider <= plan_dividers->second;
+  }
+  // The value that selects the VCO itself, output divider 1 alone.
+  bool SelectsVco() const { return plan_dividers && plan_dividers->first == 1 && plan_dividers->second == 1; }
 };
 
 // A clock limit raised while another field holds a value.
@@ -58,7 +67,8 @@ struct RegisterField {
   const ValueChoice* Choice(std::uint64_t value) const;
   // "0–4095" or "0, 1, 3"
   std::string RangeText() const;
-  // Set by the user: not fixed and not taken from the row alone.
+  // Set by the user: not fixed and not taken from the row alone (a modulus
+  // or an output divider only where the row leaves it free).
   bool Settable() const;
 };
 

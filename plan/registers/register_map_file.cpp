@@ -36,6 +36,7 @@ constexpr RuleName kRules[] = {
     {"r", PlanRule::R}, {"doubler", PlanRule::Doubler}, {"divide_by_2", PlanRule::DivideBy2},
     {"pre_divider", PlanRule::PreDivider}, {"ref_multiplier", PlanRule::RefMultiplier},
     {"prescaler", PlanRule::Prescaler}, {"output_divider", PlanRule::OutputDivider},
+    {"output_stage", PlanRule::OutputStage},
     {"feedback", PlanRule::Feedback}, {"mode", PlanRule::Mode}, {"clock_divider", PlanRule::ClockDivider}};
 
 // The rules whose values stand for a named setting, and the names allowed
@@ -90,13 +91,22 @@ ValueChoice ReadChoice(const MapReader& entry, const RegisterField& field) {
   if (!value) entry.Fail(entry.Table(), "value", "is missing");
   choice.value = *value;
   choice.meaning = Text(entry, "meaning");
-  const bool stands_for = NamedRule(field.plan) || NumberedRule(field.plan);
+  const bool stands_for = NamedRule(field.plan) || NumberedRule(field.plan) || field.plan == PlanRule::OutputStage;
   if (!entry.Has("plan")) {
-    if (stands_for) entry.Fail(entry.Table(), "plan", "is missing: the rule needs what each value stands for");
+    // A mode or output-stage value the rule never picks (a MASH order of
+    // its own, high impedance) is the user's to set.
+    const bool optional = field.plan == PlanRule::Mode || field.plan == PlanRule::OutputStage;
+    if (stands_for && !optional) entry.Fail(entry.Table(), "plan", "is missing: the rule needs what each value stands for");
     return choice;
   }
   if (!stands_for) entry.Fail("plan", "has no meaning for this field's rule");
-  if (NamedRule(field.plan)) {
+  if (field.plan == PlanRule::OutputStage) {
+    const toml::array* range = entry.Table().get("plan")->as_array();
+    const auto low = range && range->size() == 2 ? (*range)[0].value<std::int64_t>() : std::nullopt;
+    const auto high = range && range->size() == 2 ? (*range)[1].value<std::int64_t>() : std::nullopt;
+    if (!low || !high || *low < 1 || *low > *high) entry.Fail("plan", "must be [lowest, highest] output divider");
+    choice.plan_dividers = {*low, *high};
+  } else if (NamedRule(field.plan)) {
     choice.plan_name = entry.OptionalText("plan");
     const std::vector<std::string_view> names = NamesOf(field.plan);
     if (choice.plan_name->empty() ||
@@ -145,7 +155,7 @@ RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
     if (choice.value < field.min || choice.value > field.max) entry.Nested(*table, "values.").Fail("value", "is outside min..max");
     field.values.push_back(choice);
   }
-  if (NamedRule(field.plan) || field.plan == PlanRule::OutputDivider) {
+  if (NamedRule(field.plan) || field.plan == PlanRule::OutputDivider || field.plan == PlanRule::OutputStage) {
     if (field.values.empty()) entry.Fail(entry.Table(), "values", "is missing: the rule needs what each value stands for");
   }
   field.fixed = FieldValue(entry, "fixed", field.Mask());

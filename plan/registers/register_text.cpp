@@ -29,7 +29,7 @@ std::string CArray(const RegisterImage& image) {
 const char* OriginText(ValueOrigin origin) {
   switch (origin) {
     case ValueOrigin::Row: return "from the row";
-    case ValueOrigin::Rule: return "by the data sheet's rule";
+    case ValueOrigin::Rule: return "by rule, for the row";
     case ValueOrigin::Setting: return "set";
     case ValueOrigin::Default: return "default";
     case ValueOrigin::Fixed: return "reserved";

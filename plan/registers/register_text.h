@@ -18,7 +18,7 @@ std::string HexLines(const RegisterImage& image);
 //   };
 std::string CArray(const RegisterImage& image);
 
-// "from the row", "by the data sheet's rule", "set", "default", "reserved"
+// "from the row", "by rule, for the row", "set", "default", "reserved"
 const char* OriginText(ValueOrigin origin);
 
 // One field's cells: register, name, bits ("30:15"), value, hexadecimal

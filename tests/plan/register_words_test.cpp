@@ -9,6 +9,7 @@
 #include "plan/chips/chip_file.h"
 #include "plan/exact/decimal_value.h"
 #include "plan/registers/chosen_row.h"
+#include "plan/registers/field_rules.h"
 #include "plan/registers/register_catalog.h"
 #include "plan/registers/register_decode.h"
 #include "plan/registers/register_encode.h"
@@ -75,7 +76,8 @@ TEST_F(RegisterWords, EveryMapProgramsAProfiledChipWithTheProfilesSettings) {
       for (const RegisterField& field : map.fields) {
         if (field.plan != PlanRule::OutputDivider) continue;
         for (const std::int64_t divider : chip->output_dividers) {
-          EXPECT_TRUE(std::any_of(field.values.begin(), field.values.end(),
+          EXPECT_TRUE(DividerFree(map, field, divider) ||
+                      std::any_of(field.values.begin(), field.values.end(),
                                   [&](const ValueChoice& c) { return c.plan_number == divider; }))
               << map.name << " has no " << field.name << " value for D " << divider;
         }
@@ -118,6 +120,9 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
       {"ADF4356", "5000.0001", "1", "61.44", true}, {"MAX2870", "1000.001", "1", "100", true},
       {"MAX2871", "23.5", "1", "10", true},       {"ADF4106", "5800", "1", "10", false},
       {"ADF4002", "100", "1", "10", false},
+      // The VCO itself (D 1), the ÷2 divider and one that needs the divider's buffer.
+      {"LMX2594", "12000.001", "1", "100", true}, {"LMX2594", "5178", "1", "100", true},
+      {"LMX2594", "1000", "1", "100", false},
   };
   for (const Case& c : cases) {
     PlanRequest request;
