@@ -52,6 +52,12 @@ TEST(RegisterCommand, EncodesDecodesAndRefusesWithItsStatus) {
       {{"--set", "CP_CURRENT=1", "1000", "1", "10"}, "", 2, "", "--set: needs --registers"},
       {{"--chip", "ADF4351", "--registers", "1", "--register-settings", board + ".missing", "1000", "1", "10"}, "", 1, "",
        "No such file or directory"},
+      // Files and words that are not what they claim: refused, never waited on,
+      // control bytes escaped.
+      {{"--chip", "ADF4351", "--registers", "1", "--register-settings", "/dev/zero", "1000", "1", "10"}, "", 1, "",
+       "/dev/zero: not a regular file"},
+      {{"--chip", "ADF4351", "--decode", "0x1\x1b[2J", "10"}, "", 1, "", "'0x1\\x1b[2J' is not a hexadecimal word"},
+      {{"--chip", "ADF4351", "--decode", "-", "10"}, std::string(2 << 20, '0'), 1, "", "longer than 1048576 bytes"},
       {{"--chip", "ADF4351", "--registers", "0", "1000", "1", "10"}, "", 2, "", "is not a row number from 1"},
       {{"--chip", "ADF4351", "--decode", kPublished, "1000", "1", "10"}, "", 2, "", "give only STD"},
       {{"--chip", "ADF4351", "--registers", "1", "--decode", kPublished, "10"}, "", 2, "", "not with --registers"},
