@@ -91,11 +91,29 @@ std::string PlanRowLine(const PlanRequest& request, const ChipSet& chips, const 
   }
 }
 
+// Runs `body`; a register map, value or word error, or the plan's own input
+// error, is reported and stops the run.
+template <class Body>
+int ReportingErrors(const Body& body, TerminalDiagnostics& diagnostics, char separator) {
+  try {
+    return body();
+  } catch (const Exception& error) {
+    diagnostics.Report(ExplainedMessage(error, separator));
+  } catch (const RegisterMapError& error) {
+    diagnostics.Report(error.what());
+  } catch (const RegisterValueError& error) {
+    diagnostics.Report(error.what());
+  } catch (const RegisterWordsError& error) {
+    diagnostics.Report(error.what());
+  }
+  return kExitStopped;
+}
+
 }  // namespace
 
 int WriteRegisters(const PlanRequest& request, const RegisterOptions& registers, const ChipSet& chips,
                    std::ostream& out, TerminalDiagnostics& diagnostics) {
-  try {
+  return ReportingErrors([&] {
     const std::vector<RegisterMap> maps = LoadRegisterCatalog();
     const RegisterMap& map = MapOf(maps, chips);
     RegisterSettings settings;
@@ -109,21 +127,12 @@ int WriteRegisters(const PlanRequest& request, const RegisterOptions& registers,
     if (registers.format == RegisterFormat::Report) out << Printable(map.name) << " " << chosen.description << "\n";
     out << WordsText(image, registers.format);
     return kExitRan;
-  } catch (const RegisterMapError& error) {
-    diagnostics.Report(error.what());
-    return kExitStopped;
-  } catch (const RegisterValueError& error) {
-    diagnostics.Report(error.what());
-    return kExitStopped;
-  } catch (const Exception& error) {
-    diagnostics.Report(ExplainedMessage(error, request.decimal_separator));
-    return kExitStopped;
-  }
+  }, diagnostics, request.decimal_separator);
 }
 
 int WriteDecoded(const PlanRequest& request, const RegisterOptions& registers, const ChipSet& chips, int stdin_fd,
                  std::ostream& out, TerminalDiagnostics& diagnostics) {
-  try {
+  return ReportingErrors([&] {
     const std::vector<RegisterMap> maps = LoadRegisterCatalog();
     const RegisterMap& map = MapOf(maps, chips);
     const auto decimal = ReadDecimal(request.std_text, request.decimal_separator);
@@ -146,16 +155,7 @@ int WriteDecoded(const PlanRequest& request, const RegisterOptions& registers, c
     if (decoded.frequencies) out << PlanRowLine(request, chips, decoded) << "\n";
     for (const std::string& warning : decoded.warnings) out << "warning: " << warning << "\n";
     return kExitRan;
-  } catch (const RegisterMapError& error) {
-    diagnostics.Report(error.what());
-    return kExitStopped;
-  } catch (const RegisterValueError& error) {
-    diagnostics.Report(error.what());
-    return kExitStopped;
-  } catch (const RegisterWordsError& error) {
-    diagnostics.Report(error.what());
-    return kExitStopped;
-  }
+  }, diagnostics, request.decimal_separator);
 }
 
 }  // namespace quorvix::plan

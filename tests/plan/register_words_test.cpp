@@ -45,6 +45,17 @@ class RegisterWords : public ::testing::Test {
 std::vector<ChipProfile>* RegisterWords::chips_ = nullptr;
 std::vector<RegisterMap>* RegisterWords::maps_ = nullptr;
 
+// The row of the published ADF4351 set: 1 GHz from 10 MHz, INT 400 on the
+// 8/9 prescaler at R 1, the output divided by 4.
+RegisterRow PublishedRow() {
+  RegisterRow row;
+  row.r = 1;
+  row.integer = 400;
+  row.prescaler = "8/9";
+  row.output_divider = 4;
+  return row;
+}
+
 // Each word by the register it names.
 std::map<int, std::uint64_t> ByRegister(const RegisterMap& map, const std::vector<std::uint64_t>& words) {
   std::map<int, std::uint64_t> by;
@@ -160,11 +171,7 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
 TEST_F(RegisterWords, SettingsComeBackAndRuleFieldsKeepWhatTheUserSet) {
   const ChipProfile& chip = Chip("ADF4351");
   const RegisterMap& map = Map("ADF4351");
-  RegisterRow row;
-  row.r = 1;
-  row.integer = 400;
-  row.prescaler = "8/9";
-  row.output_divider = 4;
+  const RegisterRow row = PublishedRow();
   RegisterSettings settings = {{"CP_CURRENT", 15}, {"MOD", 100}, {"LDF", 0}, {"BAND_SELECT_DIVIDER", 200},
                                {"OUTPUT_POWER", 0}};
   const RegisterImage image = EncodeRegisters(map, chip, row, settings, Hz("10"));
@@ -243,11 +250,7 @@ TEST_F(RegisterWords, BadWordsAndBadSettingsAreRefusedWithTheirMessage) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
     }
   }
-  RegisterRow integer_row;
-  integer_row.r = 1;
-  integer_row.integer = 400;
-  integer_row.prescaler = "8/9";
-  integer_row.output_divider = 4;
+  const RegisterRow integer_row = PublishedRow();
   RegisterRow fractional_row = integer_row;
   fractional_row.fraction = FractionalWords{400, 1, 3, 0, 1};
   struct SettingCase {
@@ -279,11 +282,7 @@ TEST_F(RegisterWords, BadWordsAndBadSettingsAreRefusedWithTheirMessage) {
 TEST_F(RegisterWords, RowValuesBeyondTheirFieldsAreRefused) {
   const ChipProfile& chip = Chip("ADF4351");
   const RegisterMap& map = Map("ADF4351");
-  RegisterRow row;
-  row.r = 1;
-  row.integer = 400;
-  row.prescaler = "8/9";
-  row.output_divider = 4;
+  const RegisterRow row = PublishedRow();
   struct Case {
     std::function<void(RegisterRow&)> change;
     std::string reference_mhz;
