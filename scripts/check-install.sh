@@ -73,6 +73,7 @@ done
 
 # The programs find their data at <bin>/../share/quorvix.
 [ -f "$root/share/quorvix/chips.toml" ] || fail "no share/quorvix/chips.toml"
+compgen -G "$root/share/quorvix/registers/*.toml" >/dev/null || fail "no share/quorvix/registers/*.toml"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 said=$("$root/bin/quorvix-plan" --version) || fail "quorvix-plan --version failed"
@@ -80,6 +81,9 @@ said=$("$root/bin/quorvix-plan" --version) || fail "quorvix-plan --version faile
 listing=$(LC_ALL=C "$root/bin/quorvix-plan" 11794 96 10) || fail "quorvix-plan 11794 96 10 failed"
 expected="34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480"
 grep -qF "$expected" <<<"$listing" || fail "quorvix-plan 11794 96 10 did not say: $expected"
+decoded=$(LC_ALL=C "$root/bin/quorvix-plan" --chip ADF4351 --decode \
+  '0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580005' 10) || fail "quorvix-plan --decode failed"
+grep -qF "output 1000 MHz" <<<"$decoded" || fail "quorvix-plan --decode did not find the register maps"
 
 if [ "$failures" -gt 0 ]; then
   echo "check-install: $failures check(s) failed" >&2
