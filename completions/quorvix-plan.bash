@@ -17,7 +17,11 @@ _quorvix_plan() {
       mapfile -t COMPREPLY < <(compgen -W 'noise spur' -- "$cur")
       return
       ;;
-    --channels | --chip-file)
+    --register-format)
+      mapfile -t COMPREPLY < <(compgen -W 'report hex c' -- "$cur")
+      return
+      ;;
+    --channels | --chip-file | --register-settings)
       _filedir
       return
       ;;
