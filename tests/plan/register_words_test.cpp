@@ -311,6 +311,19 @@ TEST_F(RegisterWords, RowValuesBeyondTheirFieldsAreRefused) {
   }
 }
 
+// A dual-modulus part's N needs its prescaler to be split into A and B.
+TEST_F(RegisterWords, CountersWithoutTheirPrescalerAreRefused) {
+  RegisterRow row;
+  row.r = 10;
+  row.integer = 5800;
+  try {
+    EncodeRegisters(Map("ADF4106"), Chip("ADF4106"), row, {}, Hz("10"));
+    ADD_FAILURE() << "encoded";
+  } catch (const RegisterValueError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("needs a dual-modulus prescaler in the row"));
+  }
+}
+
 TEST(RegisterSettingsText, ReadsNamesAndValuesAndRefusesTheRest) {
   RegisterSettings settings;
   AddSetting(settings, "CP_CURRENT=7");
