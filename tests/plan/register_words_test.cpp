@@ -113,7 +113,7 @@ TEST_F(RegisterWords, PublishedSetsDecodeToTheirOutputAndEncodeBackBitForBit) {
       ++sets;
     }
   }
-  EXPECT_GE(sets, 5u);
+  EXPECT_GE(sets, 9u);
 }
 
 // The first rows of real plans, through the words and back: the same row,
