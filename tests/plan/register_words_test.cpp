@@ -183,6 +183,43 @@ TEST_F(RegisterWords, SettingsComeBackAndRuleFieldsKeepWhatTheUserSet) {
   // The rule's own value is not a setting; a value against it is, and is told.
   EXPECT_EQ(decoded.settings.count("LDP"), 0u);
   EXPECT_THAT(decoded.warnings, ::testing::ElementsAre(HasSubstr("LDF holds 0, the fractional-N value")));
+  // Each decoded field says where such a value comes from.
+  std::map<std::string, ValueOrigin> origins;
+  for (const FieldValue& value : decoded.image.fields) origins[value.field->name] = value.origin;
+  EXPECT_EQ(origins.at("CP_CURRENT"), ValueOrigin::Setting);
+  EXPECT_EQ(origins.at("INT"), ValueOrigin::Row);
+  EXPECT_EQ(origins.at("LDF"), ValueOrigin::Rule);
+  EXPECT_EQ(origins.at("RESERVED_R5_19"), ValueOrigin::Fixed);
+}
+
+// In fractional-N the row sets both moduli; every other field is still the user's.
+TEST_F(RegisterWords, AFractionalRowKeepsItsModuliAndTakesOtherSettings) {
+  const ChipProfile& chip = Chip("ADF5355");
+  const RegisterMap& map = Map("ADF5355");
+  RegisterRow row;
+  row.r = 1;
+  row.integer = 68;
+  row.prescaler = "4/5";
+  row.output_divider = 2;
+  row.fraction = FractionalWords{68, 13019818, 1 << 24, 2, 3};
+  const DecodedWords decoded = DecodeRegisters(map, chip, [&] {
+    std::vector<std::uint64_t> words;
+    for (const RegisterWord& word : EncodeRegisters(map, chip, row, {{"CP_CURRENT", 15}}, Hz("122.88")).words) {
+      words.push_back(word.word);
+    }
+    return words;
+  }(), Hz("122.88"));
+  EXPECT_EQ(decoded.row, row);
+  EXPECT_EQ(decoded.settings.at("CP_CURRENT"), 15u);
+  EXPECT_EQ(decoded.settings.count("MOD2"), 0u);
+  for (const char* modulus : {"MOD2"}) {
+    try {
+      EncodeRegisters(map, chip, row, {{modulus, 5}}, Hz("122.88"));
+      ADD_FAILURE() << modulus;
+    } catch (const RegisterValueError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(std::string(modulus) + " is taken from the plan row"));
+    }
+  }
 }
 
 // The published ADF4351 set for 1 GHz from 10 MHz, with one field changed
