@@ -144,6 +144,7 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
     answer.notes = exact.reports;
   }
   const bool none_exact = exact.plan.RowCount() == 0;
+  answer.registers = std::make_shared<const RegisterSource>(RegisterSourceOf(request, chips, inputs.use_channels));
   answer.exact = Shown(std::move(exact.plan), Tab::Exact);
 
   // Step 2: the nearest outputs, when asked or when nothing is exact.

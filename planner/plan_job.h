@@ -17,6 +17,7 @@
 #include "plan/output_format.h"
 #include "plan/request.h"
 #include "planner/planner_inputs.h"
+#include "planner/register_job.h"
 #include "planner/plot_points.h"
 #include "planner/rows_table.h"
 
@@ -54,6 +55,8 @@ struct PlanAnswer {
   std::vector<std::string> notes;  // lines beside the rows (not errors)
   std::vector<FieldError> errors;
   bool failed = false;  // no result for these inputs: what was shown is stale
+  // What the register words of an exact row need, or why there are none.
+  std::shared_ptr<const RegisterSource> registers;
   // The same plans at a terminal: the exact one's, then the nearest
   // outputs' and the common R's when they ran.
   std::vector<std::string> command_lines;

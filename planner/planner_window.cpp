@@ -258,5 +258,6 @@ QLabel* PlannerWindow::ErrorLabel(Field field) const { return inputs_->ErrorLabe
 QWidget* PlannerWindow::FieldWidget(Field field) const { return inputs_->FieldWidget(field); }
 QLabel* PlannerWindow::GeneralError() const { return results_->GeneralError(); }
 CandidatesChart* PlannerWindow::Chart() const { return results_->Chart(); }
+RegistersPanel* PlannerWindow::Registers() const { return results_->Registers(); }
 
 }  // namespace quorvix::planner

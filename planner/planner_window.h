@@ -20,6 +20,7 @@ namespace quorvix::planner {
 
 class CandidatesChart;
 class InputsPanel;
+class RegistersPanel;
 class ResultsPanel;
 class RowsModel;
 class SeparatorMenu;
@@ -76,6 +77,8 @@ class PlannerWindow : public QMainWindow {
   QWidget* FieldWidget(Field field) const;
   QLabel* GeneralError() const;
   CandidatesChart* Chart() const;
+  // The register words of the selected row, under the table beside the plot.
+  RegistersPanel* Registers() const;
   SeparatorMenu* Separators() const { return separators_; }
   // Why numbers read with the separator they do, when the locale is
   // missing; hidden otherwise.

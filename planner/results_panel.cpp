@@ -10,9 +10,11 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "planner/candidates_chart.h"
 #include "planner/error_marks.h"
+#include "planner/registers_panel.h"
 #include "planner/results_page.h"
 #include "planner/rows_model.h"
 
@@ -20,6 +22,7 @@ namespace quorvix::planner {
 namespace {
 
 const char* const kTabNames[] = {"Exact ratios", "Nearest outputs", "Common R"};
+constexpr char kSelectOneRow[] = "Select one row of a chip's plan to see its register words";
 constexpr int kBusyDelayMs = 200;
 // Time spent ringing selected rows per turn of the event loop, well under
 // a frame; the rows are counted between looks at the clock.
@@ -54,11 +57,22 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     pages_[i] = new ResultsPage(kTabNames[i]);
     connect(pages_[i], &ResultsPage::SelectionChanged, this, &ResultsPanel::SyncChartSelection);
+    connect(pages_[i], &ResultsPage::SelectionChanged, this, &ResultsPanel::UpdateRegisters);
     tabs_->addTab(pages_[i], kTabNames[i]);
   }
   connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::PlotCurrentTab);
+  connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::UpdateRegisters);
+  lower_ = new QTabWidget;
+  lower_->setObjectName("lowerTabs");
+  lower_->setAccessibleName("Plot and register words");
+  registers_ = new RegistersPanel;
+  registers_->setAccessibleName("Register words of the selected row");
+  lower_->addTab(registers_, "Registers");
   splitter_ = new QSplitter(Qt::Vertical);
   splitter_->addWidget(tabs_);
+  splitter_->addWidget(lower_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
   splitter_->setChildrenCollapsible(false);
   layout->addWidget(splitter_, 1);
 
@@ -91,6 +105,7 @@ void ResultsPanel::ShowAnswer(const PlanAnswer& answer) {
   for (ResultsPage* page : pages_) page->ShowStale(answer.failed);
   if (chart_) chart_->setEnabled(!answer.failed);
   if (answer.failed) return;
+  register_source_ = answer.registers;
 
   const std::optional<Tab> was = CurrentTab();
   const std::optional<ShownPlan>* plans[] = {&answer.exact, &answer.nearest,
@@ -120,6 +135,7 @@ void ResultsPanel::ShowAnswer(const PlanAnswer& answer) {
   }
   nearest_shown_ = answer.nearest_automatic;
   PlotCurrentTab();
+  UpdateRegisters();
 }
 
 std::optional<Tab> ResultsPanel::CurrentTab() const {
@@ -137,9 +153,8 @@ void ResultsPanel::EnsureChart() {
   if (chart_) return;
   chart_ = new CandidatesChart;
   chart_->setAccessibleName("Candidates plot");
-  splitter_->addWidget(chart_);
-  splitter_->setStretchFactor(0, 3);
-  splitter_->setStretchFactor(1, 2);
+  lower_->insertTab(0, chart_, "Plot");
+  lower_->setCurrentIndex(0);
   connect(chart_, &CandidatesChart::RowClicked, this, &ResultsPanel::SelectTableRow);
   connect(chart_, &CandidatesChart::Replotted, this, &ResultsPanel::SyncChartSelection);
 }
@@ -191,6 +206,44 @@ void ResultsPanel::MarkSomeSelectedRows() {
 
 void ResultsPanel::SelectTableRow(int row) {
   if (const std::optional<Tab> tab = CurrentTab()) Page(*tab)->SelectTableRow(row);
+}
+
+void ResultsPanel::UpdateRegisters() {
+  const std::optional<Tab> tab = CurrentTab();
+  if (tab == Tab::Nearest) {
+    registers_->ShowReason("The nearest outputs have no register words: select a row of the exact ratios");
+    return;
+  }
+  if (tab == Tab::CommonR) {
+    registers_->ShowReason("One R for a channel list has no single row to program");
+    return;
+  }
+  if (!tab || !register_source_) {
+    registers_->ShowReason(kSelectOneRow);
+    return;
+  }
+  if (!register_source_->unavailable.empty()) {
+    registers_->ShowReason(QString::fromStdString(register_source_->unavailable));
+    return;
+  }
+  const ResultsPage* page = Page(Tab::Exact);
+  const std::vector<std::pair<int, int>> ranges = page->SelectedViewRanges();
+  if (ranges.empty()) {
+    registers_->ShowReason(kSelectOneRow);
+    return;
+  }
+  // A row's cells may come as several ranges: one row is one top and bottom.
+  int top = ranges.front().first;
+  int bottom = ranges.front().second;
+  for (const auto& [first, last] : ranges) {
+    top = std::min(top, first);
+    bottom = std::max(bottom, last);
+  }
+  if (top != bottom) {
+    registers_->ShowReason("Several rows are selected: select one to see its register words");
+    return;
+  }
+  registers_->ShowRow(register_source_, page->TableRowOf(top) + 1);
 }
 
 }  // namespace quorvix::planner

@@ -1,11 +1,13 @@
 // The planner window's answers: a tab for each plan (exact ratios, nearest
-// outputs, common R), the plot of the shown tab, the error of the plan as a
-// whole and a busy bar while a plan takes a moment.
+// outputs, common R), under them the plot of the shown tab and the register
+// words of the selected row, the error of the plan as a whole and a busy bar
+// while a plan takes a moment.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@ class QTabWidget;
 namespace quorvix::planner {
 
 class CandidatesChart;
+class RegistersPanel;
 class ResultsPage;
 
 class ResultsPanel : public QWidget {
@@ -43,6 +46,9 @@ class ResultsPanel : public QWidget {
   QTabWidget* Tabs() const { return tabs_; }
   QLabel* GeneralError() const { return general_error_; }
   CandidatesChart* Chart() const { return chart_; }
+  RegistersPanel* Registers() const { return registers_; }
+  // The tabs under the table: the plot, the register words.
+  QTabWidget* LowerTabs() const { return lower_; }
 
  private:
   void EnsureChart();
@@ -50,13 +56,17 @@ class ResultsPanel : public QWidget {
   void SyncChartSelection();
   void SelectTableRow(int row);
   void MarkSomeSelectedRows();
+  void UpdateRegisters();
 
   QLabel* general_error_ = nullptr;
   QProgressBar* busy_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QSplitter* splitter_ = nullptr;
   std::array<ResultsPage*, 3> pages_{};
+  QTabWidget* lower_ = nullptr;
   CandidatesChart* chart_ = nullptr;  // made when there is first something to plot
+  RegistersPanel* registers_ = nullptr;
+  std::shared_ptr<const RegisterSource> register_source_;  // of the exact plan shown
   bool nearest_shown_ = false;        // the nearest tab came up by itself
   QTimer busy_delay_;
   // The selected rows still to ring on the plot, as ranges of shown rows.

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QXYSeries>
@@ -37,6 +39,7 @@
 #include "planner/plan_file.h"
 #include "planner/plan_job.h"
 #include "planner/planner_window.h"
+#include "planner/registers_panel.h"
 #include "planner/rows_model.h"
 #include "planner/separator_menu.h"
 #include "planner/summary_view.h"
@@ -119,6 +122,27 @@ bool HasJapanese(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
 }
 
+// quorvix-plan's register words of row `row` of 1000 MHz, ×1, 10 MHz on
+// the ADF4351 (the window's example plan for the words), in `format`.
+CommandLineRun CommandLineWords(int row, const QString& format, const QStringList& more = {}) {
+  return CommandLinePlan(QStringList{"--chip", "ADF4351", "--registers", QString::number(row), "--register-format",
+                                     format} +
+                         more + QStringList{"1000", "1", "10"});
+}
+
+// The field lines of a --register-format report, blanks run together: the
+// lines after the one that names the columns.
+QStringList ReportFieldLines(const std::string& report) {
+  const QStringList lines = Lines(report);
+  QStringList fields;
+  bool past_titles = false;
+  for (const QString& line : lines) {
+    if (past_titles) fields << line.simplified();
+    past_titles = past_titles || line.startsWith("register ");
+  }
+  return fields;
+}
+
 std::string ReadFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
   std::ostringstream text;
@@ -153,6 +177,33 @@ class PlannerWindowTest : public QObject {
     QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
     window_->SetInputs(inputs);
     return shown.wait(20000);
+  }
+
+  // The exact rows of 1000 MHz, ×1, 10 MHz on `chip`. On the ADF4351 row 3
+  // is N 400 from 10 MHz, R 1.
+  bool PlanThousandMhz(const std::string& chip, bool channels = false, bool nearest = false) {
+    PlannerInputs inputs;
+    inputs.local = "1000";
+    inputs.multipliers = "1";
+    inputs.references = "10";
+    inputs.chip = chip;
+    inputs.use_channels = channels;
+    inputs.channels = "1000\n1001\n";
+    inputs.nearest_always = nearest;
+    return SetAndWait(inputs);
+  }
+
+  // Selects these shown rows of `tab`'s table (none: clears the selection)
+  // and waits until the register panel answers the selection.
+  bool SelectAndWait(const QList<int>& view_rows, Tab tab = Tab::Exact) {
+    RegistersPanel* panel = window_->Registers();
+    QSignalSpy shown(panel, &RegistersPanel::Shown);
+    window_->Tabs()->setCurrentIndex(int(tab));
+    QTableView* view = window_->View(tab);
+    QItemSelection selection;
+    for (int row : view_rows) selection.select(view->model()->index(row, 0), view->model()->index(row, 0));
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return QTest::qWaitFor([&] { return !panel->Busy() && !shown.isEmpty(); }, 20000);
   }
 
   void ChooseChip(const QString& name) {
@@ -1029,6 +1080,196 @@ class PlannerWindowTest : public QObject {
       QVERIFY2(widget && widget->isVisible(), row.key);
       QVERIFY2(read.*row.text == inputs.*row.text, row.key);
     }
+  }
+
+  // The words of a selected row are quorvix-plan --registers for that row
+  // of the same plan: hex, C array, the title and every field.
+  void theSelectedRowsWordsAreTheCommandLines_data() {
+    QTest::addColumn<int>("row");
+    QTest::newRow("row 1: 20 MHz from the doubled reference") << 1;
+    QTest::newRow("row 2: N counts the divided output") << 2;
+    QTest::newRow("row 3: N 400 from 10 MHz") << 3;
+    QTest::newRow("row 10: the halved reference") << 10;
+    QTest::newRow("row 1000: the last shown") << 1000;
+  }
+
+  void theSelectedRowsWordsAreTheCommandLines() {
+    QFETCH(int, row);
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 1000);
+    QVERIFY(SelectAndWait({row - 1}));
+    const RegistersPanel* panel = window_->Registers();
+    const CommandLineRun report = CommandLineWords(row, "report");
+    QCOMPARE(report.status, 0);
+    QCOMPARE(panel->Message(), Lines(report.out).front());
+    QCOMPARE(panel->HexText().toStdString(), CommandLineWords(row, "hex").out);
+    QCOMPARE(panel->CArrayText().toStdString(), CommandLineWords(row, "c").out);
+    QStringList shown_fields;
+    const QTableWidget* fields = panel->Fields();
+    for (int field = 0; field < fields->rowCount(); ++field) {
+      QStringList cells;
+      for (int column = 0; column < fields->columnCount(); ++column) cells << fields->item(field, column)->text();
+      shown_fields << cells.join(' ').simplified();
+    }
+    QCOMPARE(shown_fields, ReportFieldLines(report.out));
+  }
+
+  // The table sorted by N: the row shown where N 400, R 1 is still row 3 of
+  // the plan, and its words are the ones the data sheet's example gives.
+  void aSortedTableStillGivesTheRowsOwnWords() {
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    const RowsModel& model = *window_->Model(Tab::Exact);
+    QTableView* view = window_->View(Tab::Exact);
+    view->sortByColumn(model.ColumnOf("n"), Qt::DescendingOrder);
+    int shown_row = -1;
+    for (int row = 0; row < model.rowCount() && shown_row < 0; ++row) {
+      const int table_row = model.TableRowOf(row);
+      if (model.Text(table_row, model.ColumnOf("n")) == "400" && model.Text(table_row, model.ColumnOf("r")) == "1") {
+        shown_row = row;
+      }
+    }
+    QVERIFY(shown_row > 2);
+    QVERIFY(SelectAndWait({shown_row}));
+    const QStringList words = window_->Registers()->HexText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(words.size(), 6);
+    QCOMPARE(words.front(), QString("0x00580005"));  // R5 first
+    QCOMPARE(words.back(), QString("0x00C80000"));   // R0: INT 400, FRAC 0
+    QCOMPARE(window_->Registers()->HexText().toStdString(), CommandLineWords(3, "hex").out);
+
+    // No row: the words go and the panel says why.
+    QVERIFY(SelectAndWait({}));
+    QCOMPARE(window_->Registers()->Message(), QString("Select one row of a chip's plan to see its register words"));
+    QVERIFY(window_->Registers()->HexText().isEmpty());
+    QCOMPARE(window_->Registers()->Fields()->rowCount(), 0);
+  }
+
+  // Without one row of one chip's exact plan the panel says why in a line
+  // and offers nothing to copy.
+  void theRegistersPanelSaysWhyItHasNoWords_data() {
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<bool>("channels");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("no row")        << "ADF4351" << false << int(Tab::Exact)   << QList<int>{}
+                                   << "Select one row of a chip's plan to see its register words";
+    QTest::newRow("two rows")      << "ADF4351" << false << int(Tab::Exact)   << QList<int>{0, 2}
+                                   << "Several rows are selected: select one to see its register words";
+    QTest::newRow("no map")        << "ADF4159" << false << int(Tab::Exact)   << QList<int>{0}
+                                   << "No register map for ADF4159";
+    QTest::newRow("no chip")       << ""        << false << int(Tab::Exact)   << QList<int>{0}
+                                   << "Choose a chip to see its register words";
+    QTest::newRow("channel list")  << "ADF4351" << true  << int(Tab::Exact)   << QList<int>{0}
+                                   << "A channel list has no single row: plan one output to see register words";
+    QTest::newRow("nearest")       << "ADF4351" << false << int(Tab::Nearest) << QList<int>{0}
+                                   << "The nearest outputs have no register words: select a row of the exact ratios";
+    // clang-format on
+  }
+
+  void theRegistersPanelSaysWhyItHasNoWords() {
+    QFETCH(QString, chip);
+    QFETCH(bool, channels);
+    QFETCH(int, tab);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, message);
+    QVERIFY(PlanThousandMhz(chip.toStdString(), channels, Tab(tab) == Tab::Nearest));
+    QVERIFY(window_->Model(Tab(tab))->rowCount() > 2);
+    QVERIFY(SelectAndWait({1}, Tab(tab)));  // words, when a row has any, must go again
+    QVERIFY(SelectAndWait(selected, Tab(tab)));
+    QCOMPARE(window_->Registers()->Message(), message);
+    QVERIFY(window_->Registers()->HexText().isEmpty());
+    for (const char* button : {"copyHex", "copyCArray", "exportRegisters"}) {
+      QVERIFY2(!window_->Registers()->findChild<QPushButton*>(button)->isEnabled(), button);
+    }
+  }
+
+  // A board's settings file applies as --register-settings does, and its
+  // errors are the command line's, for the row selected.
+  void aBoardSettingsFileAppliesOrNamesItsError() {
+    struct Case {
+      const char* name;
+      const char* text;  // none: the file is missing
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"charge pump 15",    "CP_CURRENT = 15\n"},
+        {"out of range",      "CP_CURRENT = 16\n"},
+        {"not a number",      "CP_CURRENT = \"x\"\n"},
+        {"unknown field",     "NO_SUCH_FIELD = 1\n"},
+        {"missing",           nullptr},
+    };
+    // clang-format on
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    QVERIFY(SelectAndWait({2}));
+    RegistersPanel* panel = window_->Registers();
+    const QString defaults = panel->HexText();
+    QVERIFY(!defaults.isEmpty());
+    for (const Case& one : cases) {
+      const QString path = dir_.filePath(QString("board %1.toml").arg(one.name));
+      if (one.text) {
+        std::ofstream(path.toStdString()) << one.text;
+      } else {
+        QFile::remove(path);
+      }
+      QSignalSpy shown(panel, &RegistersPanel::Shown);
+      panel->SetSettingsFile(path);
+      QVERIFY2(QTest::qWaitFor([&] { return !panel->Busy() && !shown.isEmpty(); }, 20000), one.name);
+      const CommandLineRun run = CommandLineWords(3, "hex", {"--register-settings", path});
+      if (run.status == 0) {
+        QCOMPARE(panel->HexText().toStdString(), run.out);
+        QVERIFY2(panel->HexText() != defaults, one.name);
+      } else {
+        QVERIFY2(!run.err.empty(), one.name);
+        QCOMPARE(panel->Message(), "Row 3: " + QString::fromStdString(run.err).trimmed());
+        QVERIFY(panel->HexText().isEmpty());
+      }
+    }
+    QVERIFY(panel->Message().endsWith("board missing.toml: No such file or directory"));
+    QFile(dir_.filePath("board out of range.toml")).copy(dir_.filePath("board.toml"));
+    panel->SetSettingsFile(dir_.filePath("board.toml"));
+    QTRY_VERIFY(!panel->Busy());
+    QCOMPARE(panel->Message(), QString("Row 3: CP_CURRENT: 16 is outside its range 0–15"));
+
+    // No board settings: the data sheet's defaults again.
+    panel->SetSettingsFile({});
+    QTRY_VERIFY(!panel->Busy());
+    QCOMPARE(panel->HexText(), defaults);
+  }
+
+  // The buttons copy and export what the command line prints; a file that
+  // cannot be written is named, never passed over.
+  void copyAndExportGiveTheCommandLinesWords() {
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    QVERIFY(SelectAndWait({2}));
+    RegistersPanel* panel = window_->Registers();
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(panel->findChild<QPushButton*>("copyHex"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), CommandLineWords(3, "hex").out);
+    QTest::mouseClick(panel->findChild<QPushButton*>("copyCArray"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), CommandLineWords(3, "c").out);
+
+    QString error;
+    const QString path = dir_.filePath("registers.txt");
+    QVERIFY2(panel->ExportReport(path, error), qPrintable(error));
+    QCOMPARE(ReadFile(path), CommandLineWords(3, "report").out);
+    const QString unwritable = dir_.filePath("no such folder/registers.txt");
+    QVERIFY(!panel->ExportReport(unwritable, error));
+    QCOMPARE(error, "cannot write " + unwritable);
+  }
+
+  // Rows chosen quickly, one after another: only the last one's words come,
+  // never an older row's answer over it.
+  void aNewerRowDropsAnOlderRowsWords() {
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    RegistersPanel* panel = window_->Registers();
+    QSignalSpy shown(panel, &RegistersPanel::Shown);
+    QTableView* view = window_->View(Tab::Exact);
+    for (int row : {999, 500, 2}) view->selectRow(row);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->Busy(), 20000);
+    QTest::qWait(200);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(panel->HexText().toStdString(), CommandLineWords(3, "hex").out);
   }
 
   // Help › About… shows the version the build defines, without blocking.
