@@ -124,7 +124,7 @@ int WriteRegisters(const PlanRequest& request, const RegisterOptions& registers,
     for (const auto& [name, value] : given) settings[name] = value;
     const ChosenRow chosen = ChooseRow(request, chips, *registers.row);
     const RegisterImage image = EncodeRegisters(map, *chosen.chip, chosen.row, settings, chosen.reference_hz);
-    if (registers.format == RegisterFormat::Report) out << Printable(map.name) << " " << chosen.description << "\n";
+    if (registers.format == RegisterFormat::Report) out << RowTitle(image, chosen.description) << "\n";
     out << WordsText(image, registers.format);
     return kExitRan;
   }, diagnostics, request.decimal_separator);

@@ -70,10 +70,10 @@ RegisterWords MakeRegisterWords(const RegisterSource& source, std::int64_t row_n
     const plan::ChosenRow chosen = plan::ChooseRow(source.request, {&*source.chip}, row_number);
     const plan::RegisterImage image =
         plan::EncodeRegisters(*source.map, *chosen.chip, chosen.row, settings, chosen.reference_hz);
-    words.title = source.map->name + " " + chosen.description;
+    words.title = plan::RowTitle(image, chosen.description);
     words.hex = plan::HexLines(image);
     words.c_array = plan::CArray(image);
-    words.report = plan::Printable(source.map->name) + " " + chosen.description + "\n" + plan::RegisterReport(image);
+    words.report = words.title + "\n" + plan::RegisterReport(image);
     for (const plan::FieldValue& value : image.fields) words.fields.push_back(plan::FieldCells(image, value));
   } catch (const plan::RegisterValueError& error) {
     words.error = error.what();

@@ -59,6 +59,10 @@ std::size_t Columns(const std::string& text) {
 
 }  // namespace
 
+std::string RowTitle(const RegisterImage& image, const std::string& description) {
+  return Printable(image.map->name + " " + description);
+}
+
 std::string RegisterReport(const RegisterImage& image) {
   std::string text;
   for (const RegisterWord& word : image.words) {

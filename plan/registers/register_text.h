@@ -30,4 +30,8 @@ std::vector<std::string> FieldTitles();
 // The words then every field as an aligned table, for a terminal.
 std::string RegisterReport(const RegisterImage& image);
 
+// The line above a row's report: the map's name and the row's description,
+// "ADF4351 row 3: ×1, 10 MHz, D 4; R 1, INT 400, prescaler 8/9".
+std::string RowTitle(const RegisterImage& image, const std::string& description);
+
 }  // namespace quorvix::plan

@@ -162,7 +162,9 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
       // Settings left alone come back as the defaults they were.
       for (const auto& [name, value] : decoded.settings) {
         const RegisterField* field = map.Field(name);
-        if (field->plan == PlanRule::None) EXPECT_EQ(value, *field->default_value) << name;
+        if (field->plan == PlanRule::None) {
+          EXPECT_EQ(value, *field->default_value) << name;
+        }
       }
     }
   }
