@@ -53,7 +53,7 @@ RegisterSource RegisterSourceOf(const plan::PlanRequest& request, const plan::Ch
   source.chip = *chips.front();
   source.maps = catalog.maps;
   source.map = plan::FindRegisterMap(*source.maps, source.chip->name);
-  if (!source.map) source.unavailable = "No register map for " + source.chip->name;
+  if (!source.map) source.unavailable = plan::Printable("No register map for " + source.chip->name);
   return source;
 }
 
