@@ -49,7 +49,7 @@ namespace {
 
 // Hands `take` each row of the plan, numbered from 1, in the listing's
 // order and with its filters, until it returns false. Returns the rows seen.
-std::int64_t WalkRows(const PlanRequest& request, const ChipSet& chips, const DesignLimits& limits,
+std::int64_t WalkRows(const PlanRequest& request, const DesignLimits& limits,
                       const std::function<bool(std::int64_t, const Combination&, std::int64_t r, Int128 integer,
                                                const Prescaler*, const std::optional<FractionalWords>&)>& take) {
   RequestField failed = RequestField::General;
@@ -94,7 +94,7 @@ ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64
   const DesignLimits limits = PlanLimits(request, chips);
   std::optional<ChosenRow> chosen;
   const std::int64_t seen = WalkRows(
-      request, chips, limits,
+      request, limits,
       [&](std::int64_t number, const Combination& combination, std::int64_t r, Int128 integer,
           const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
         if (number < row_number) return true;
@@ -115,7 +115,7 @@ ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64
 std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips, const RegisterRow& row) {
   const DesignLimits limits = PlanLimits(request, chips);
   std::optional<std::int64_t> found;
-  WalkRows(request, chips, limits,
+  WalkRows(request, limits,
            [&](std::int64_t number, const Combination& combination, std::int64_t r, Int128 integer,
                const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
              if (combination.output_multiplier != 1) return true;
