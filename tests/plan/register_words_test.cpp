@@ -191,6 +191,7 @@ TEST_F(RegisterWords, SettingsComeBackAndRuleFieldsKeepWhatTheUserSet) {
   EXPECT_EQ(origins.at("CP_CURRENT"), ValueOrigin::Setting);
   EXPECT_EQ(origins.at("INT"), ValueOrigin::Row);
   EXPECT_EQ(origins.at("LDF"), ValueOrigin::Rule);
+  EXPECT_EQ(origins.at("BAND_SELECT_DIVIDER"), ValueOrigin::Rule);
   EXPECT_EQ(origins.at("RESERVED_R5_19"), ValueOrigin::Fixed);
 }
 
@@ -231,32 +232,34 @@ TEST_F(RegisterWords, DecodedWordsNameEveryRuleTheyBreak) {
   const RegisterMap& map = Map("ADF4351");
   const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42, 0x000004B3, 0x00A503FC, 0x00580005};
   struct Case {
-    std::string field;
-    std::uint64_t value;
+    std::vector<std::pair<std::string, std::uint64_t>> changes;
     std::string reference_mhz;
     std::string warning;
   };
   const Case cases[] = {
-      {"INT", 20, "10", "INT holds 20, outside its range 23–65535"},
-      {"INT", 70, "10", "INT 70 is below 75, the least the 8/9 prescaler allows in integer-N mode"},
-      {"MOD", 1, "10", "MOD holds 1, outside its range 2–4095"},
-      {"FRAC", 100, "10", "FRAC 100 is not below MOD 100"},
-      {"R_COUNTER", 0, "10", "the words set no frequency"},
-      {"BAND_SELECT_DIVIDER", 40, "10", "BAND_SELECT_DIVIDER: the clock 0.25 MHz is above its 0.125 MHz limit"},
-      {"RESERVED_R5_19", 0, "10", "RESERVED_R5_19 holds 0; the data sheet requires 3"},
-      {"FEEDBACK", 0, "10", "the VCO 16000 MHz is outside 2200–4400 MHz"},
-      {"PRESCALER", 0, "10", "the 4/5 prescaler counts 4000 MHz, above its 3600 MHz limit"},
-      {"R_COUNTER", 1, "100", "the phase detector 100 MHz is above 90 MHz, the integer-N limit of the ADF4351"},
-      {"FRAC", 1, "40", "the phase detector 40 MHz is above 32 MHz, the fractional-N limit of the ADF4351"},
-      {"DOUBLER", 1, "40", "the doubler's input 40 MHz is above its 30 MHz limit"},
+      {{{"INT", 20}}, "10", "INT holds 20, outside its range 23–65535"},
+      {{{"INT", 70}}, "10", "INT 70 is below 75, the least the 8/9 prescaler allows in integer-N mode"},
+      {{{"MOD", 1}}, "10", "MOD holds 1, outside its range 2–4095"},
+      {{{"FRAC", 100}}, "10", "FRAC 100 is not below MOD 100"},
+      {{{"R_COUNTER", 0}}, "10", "the words set no frequency"},
+      {{{"BAND_SELECT_DIVIDER", 40}}, "10", "BAND_SELECT_DIVIDER: the clock 0.25 MHz is above its 0.125 MHz limit"},
+      {{{"RESERVED_R5_19", 0}}, "10", "RESERVED_R5_19 holds 0; the data sheet requires 3"},
+      {{{"FEEDBACK", 0}}, "10", "the VCO 16000 MHz is outside 2200–4400 MHz"},
+      {{{"PRESCALER", 0}}, "10", "the 4/5 prescaler counts 4000 MHz, above its 3600 MHz limit"},
+      {{{"R_COUNTER", 1}}, "100", "the phase detector 100 MHz is above 90 MHz, the integer-N limit of the ADF4351"},
+      {{{"FRAC", 1}}, "40", "the phase detector 40 MHz is above 32 MHz, the fractional-N limit of the ADF4351"},
+      {{{"DOUBLER", 1}}, "40", "the doubler's input 40 MHz is above its 30 MHz limit"},
+      {{{"MOD", 1}, {"FRAC", 1}}, "10", "FRAC 1 is not below MOD 1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.field + " = " + std::to_string(c.value));
-    const RegisterField& field = *map.Field(c.field);
+    SCOPED_TRACE(c.warning);
     std::vector<std::uint64_t> words = published;
-    for (std::uint64_t& word : words) {
-      if (map.AddressOf(word) != field.register_number) continue;
-      word = (word & ~(field.Mask() << field.lsb)) | (c.value << field.lsb);
+    for (const auto& [name, value] : c.changes) {
+      const RegisterField& field = *map.Field(name);
+      for (std::uint64_t& word : words) {
+        if (map.AddressOf(word) != field.register_number) continue;
+        word = (word & ~(field.Mask() << field.lsb)) | (value << field.lsb);
+      }
     }
     const DecodedWords decoded = DecodeRegisters(map, chip, words, Hz(c.reference_mhz));
     EXPECT_THAT(decoded.warnings, ::testing::Contains(HasSubstr(c.warning)));
@@ -348,6 +351,47 @@ TEST_F(RegisterWords, RowValuesBeyondTheirFieldsAreRefused) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
     }
   }
+}
+
+// A and B as the counters take them: A may equal B, never pass it.
+TEST_F(RegisterWords, CountersFormNOnlyWhileANeverPassesB) {
+  const ChipProfile& chip = Chip("ADF4106");
+  const RegisterMap& map = Map("ADF4106");
+  const std::pair<std::int64_t, bool> cases[] = {{8 * 10 + 10, false}, {8 * 10 + 11, true}};
+  for (const auto& [n, warned] : cases) {
+    RegisterRow row;
+    row.r = 10;
+    row.prescaler = "8/9";
+    row.integer = 8 * 10;
+    std::vector<std::uint64_t> words;
+    for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("10")).words) words.push_back(word.word);
+    // A in the N latch, written past the encoder, which takes A from N.
+    const RegisterField& a = *map.Field("A_COUNTER");
+    for (std::uint64_t& word : words) {
+      if (map.AddressOf(word) == a.register_number) word |= static_cast<std::uint64_t>(n - 80) << a.lsb;
+    }
+    const DecodedWords decoded = DecodeRegisters(map, chip, words, Hz("10"));
+    EXPECT_EQ(decoded.row.integer, n);
+    EXPECT_EQ(std::any_of(decoded.warnings.begin(), decoded.warnings.end(),
+                          [](const std::string& w) { return w.find("the counters cannot form N") != std::string::npos; }),
+              warned)
+        << n;
+  }
+}
+
+// A second fraction alone (FRAC1 = 0) is still fractional-N.
+TEST_F(RegisterWords, ASecondFractionAloneComesBack) {
+  const ChipProfile& chip = Chip("ADF5355");
+  const RegisterMap& map = Map("ADF5355");
+  RegisterRow row;
+  row.r = 1;
+  row.integer = 68;
+  row.prescaler = "4/5";
+  row.output_divider = 2;
+  row.fraction = FractionalWords{68, 0, 1 << 24, 1, 3};
+  std::vector<std::uint64_t> words;
+  for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("122.88")).words) words.push_back(word.word);
+  EXPECT_EQ(DecodeRegisters(map, chip, words, Hz("122.88")).row, row);
 }
 
 // A dual-modulus part's N needs its prescaler to be split into A and B.
