@@ -43,14 +43,12 @@ std::string FrequenciesLine(const RowFrequencies& f, const Ratio& reference_hz) 
 
 std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded, const DecodeReference& reference) {
   if (!decoded.frequencies) return "plan row: none (no frequency is set)";
-  const auto plan =
-      PlanOfRow(chip.name, reference.mhz_text, decoded.frequencies->output_hz, decoded.row.fraction.has_value());
-  if (!plan) return "plan row: none (the output has more than 15 decimal places of MHz)";
-  PlanRequest asked = *plan;
-  asked.decimal_separator = reference.decimal_separator;
-  const std::string command = ShellLine(CommandLineOf(asked));
+  const auto asked = PlanOfRow(chip.name, reference.mhz_text, reference.decimal_separator,
+                               decoded.frequencies->output_hz, decoded.row.fraction.has_value());
+  if (!asked) return "plan row: none (the output has more than 15 decimal places of MHz)";
+  const std::string command = ShellLine(CommandLineOf(*asked));
   try {
-    if (const auto number = RowNumberOf(asked, {&chip}, decoded.row)) {
+    if (const auto number = RowNumberOf(*asked, {&chip}, decoded.row)) {
       return "plan row: " + IntToStr(*number) + " of " + command;
     }
     return "plan row: none of " + command + " sets these words (its limits leave them out)";
