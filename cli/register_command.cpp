@@ -6,11 +6,9 @@
 #include <cstring>
 
 #include "cli/exit_status.h"
-#include "plan/command_line.h"
 #include "plan/error_text.h"
-#include "plan/exact/decimal_value.h"
-#include "plan/exact/rational_text.h"
 #include "plan/registers/chosen_row.h"
+#include "plan/registers/decoded_text.h"
 #include "plan/registers/register_catalog.h"
 #include "plan/registers/register_decode.h"
 #include "plan/registers/register_encode.h"
@@ -18,7 +16,6 @@
 #include "plan/registers/register_settings.h"
 #include "plan/registers/register_text.h"
 #include "search/errors.h"
-#include "search/number_text.h"
 
 namespace quorvix::plan {
 namespace {
@@ -57,37 +54,6 @@ std::string ReadAll(int fd) {
     if (got == 0) return text;
     text.append(buffer, static_cast<std::size_t>(got));
     if (text.size() > kMaxWordText) throw RegisterWordsError("the words are longer than 1048576 bytes");
-  }
-}
-
-std::string RowLine(const RegisterRow& row) {
-  std::string line = "row: R " + IntToStr(row.r) + ", INT " + Int128Text(row.integer);
-  if (const auto& words = row.fraction) {
-    line += ", FRAC " + Int128Text(words->frac) + ", MOD " + Int128Text(words->mod);
-    if (words->frac2 != 0 || words->mod2 != 1) line += ", FRAC2 " + Int128Text(words->frac2) + ", MOD2 " + Int128Text(words->mod2);
-  }
-  if (!row.prescaler.empty()) line += ", prescaler " + row.prescaler;
-  line += ", D " + IntToStr(row.output_divider);
-  if (row.divided_feedback) line += ", N counts the divided output";
-  if (!row.path.Plain()) line += ", reference " + row.path.Text();
-  return line;
-}
-
-// Which row of the chip's plan for the decoded output the words set.
-std::string PlanRowLine(const PlanRequest& request, const ChipSet& chips, const DecodedWords& decoded) {
-  const auto plan = PlanOfRow(chips.front()->name, request.std_text, decoded.frequencies->output_hz,
-                              decoded.row.fraction.has_value());
-  if (!plan) return "plan row: none (the output has more than 15 decimal places of MHz)";
-  PlanRequest asked = *plan;
-  asked.decimal_separator = request.decimal_separator;
-  const std::string command = ShellLine(CommandLineOf(asked));
-  try {
-    if (const auto number = RowNumberOf(asked, chips, decoded.row)) {
-      return "plan row: " + IntToStr(*number) + " of " + command;
-    }
-    return "plan row: none of " + command + " sets these words (its limits leave them out)";
-  } catch (const Exception& error) {
-    return "plan row: " + command + " cannot plan: " + ExplainedMessage(error, request.decimal_separator);
   }
 }
 
@@ -135,25 +101,18 @@ int WriteDecoded(const PlanRequest& request, const RegisterOptions& registers, c
   return ReportingErrors([&] {
     const std::vector<RegisterMap> maps = LoadRegisterCatalog();
     const RegisterMap& map = MapOf(maps, chips);
-    const auto decimal = ReadDecimal(request.std_text, request.decimal_separator);
-    const auto reference = decimal && !decimal->negative ? RatioOf(*decimal, 6) : std::nullopt;
-    if (!reference || reference->num <= 0) {
-      diagnostics.Report("STD: '" + Printable(request.std_text) + "' is not a reference frequency in MHz above 0");
+    const auto reference = ReadDecodeReference(request.std_text, request.decimal_separator);
+    if (!reference) {
+      diagnostics.Report(BadReferenceMessage(request.std_text));
       return kExitUsage;
     }
     const std::string text = *registers.decode == "-" ? ReadAll(stdin_fd) : *registers.decode;
-    const DecodedWords decoded = DecodeRegisters(map, *chips.front(), ReadRegisterWords(text, map), *reference);
-    out << WordsText(decoded.image, registers.format);
-    if (registers.format != RegisterFormat::Report) return kExitRan;
-    out << "\n" << RowLine(decoded.row) << "\n";
-    if (const auto& f = decoded.frequencies) {
-      out << "output " << ExactMhzText(f->output_hz) << " MHz; VCO " << ExactMhzText(f->vco_hz)
-          << " MHz, phase detector " << ExactMhzText(f->pd_hz) << " MHz, N " << SignificantDecimalText(f->n.num, f->n.den, 15)
-          << " (" << Int128Text(f->n.num) << "/" << Int128Text(f->n.den) << "), reference " << ExactMhzText(*reference)
-          << " MHz\n";
+    const DecodedWords decoded = DecodeRegisters(map, *chips.front(), ReadRegisterWords(text, map), reference->hz);
+    if (registers.format != RegisterFormat::Report) {
+      out << WordsText(decoded.image, registers.format);
+      return kExitRan;
     }
-    if (decoded.frequencies) out << PlanRowLine(request, chips, decoded) << "\n";
-    for (const std::string& warning : decoded.warnings) out << "warning: " << warning << "\n";
+    out << DecodedReport(decoded, DecodedLines(*chips.front(), decoded, *reference));
     return kExitRan;
   }, diagnostics, request.decimal_separator);
 }

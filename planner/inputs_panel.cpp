@@ -216,6 +216,8 @@ void InputsPanel::ChannelModeChanged() {
 
 const plan::ChipProfile* InputsPanel::CurrentChip() const { return chip_->Current(); }
 
+const std::vector<plan::ChipProfile>& InputsPanel::ChipProfiles() const { return chip_->Profiles(); }
+
 plan::ChipSet InputsPanel::CurrentChips() const {
   plan::ChipSet chips;
   if (const plan::ChipProfile* chosen = CurrentChip()) chips.push_back(chosen);

@@ -37,6 +37,8 @@ class InputsPanel : public QScrollArea {
   bool LoadChipFile(const QString& path);
   // The chosen chip's profile, or nullptr.
   const plan::ChipProfile* CurrentChip() const;
+  // Every chip the chip field lists, a user's file's first.
+  const std::vector<plan::ChipProfile>& ChipProfiles() const;
   // Every chip planned: the chosen one, then those ticked to compare with it.
   plan::ChipSet CurrentChips() const;
   // The limits the chosen chip filled in, under its name: a limit still

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "plan/toml_text.h"
+#include "planner/decode_panel.h"
 #include "planner/inputs_panel.h"
 #include "planner/plan_file.h"
 #include "planner/results_page.h"
@@ -89,6 +90,7 @@ void PlannerWindow::FitTheScreen() {
 
 void PlannerWindow::UseChosenSeparator() {
   DecimalSeparator = separators_->Separator();
+  results_->Decoder()->SetDecimalSeparator(DecimalSeparator);
   const QString note = separators_->Note();
   separator_note_->setText(note);
   separator_note_->setAccessibleName(note);
@@ -101,6 +103,8 @@ void PlannerWindow::PlanNow() {
   for (const plan::ChipProfile* chip : inputs_->CurrentChips()) chips.push_back(*chip);
   worker_->Request(Inputs(), inputs_->Prefilled(), DecimalSeparator, std::move(chips));
   results_->PlanStarted();
+  const plan::ChipProfile* chip = inputs_->CurrentChip();
+  results_->Decoder()->OfferChips(inputs_->ChipProfiles(), chip ? chip->name : "");
 }
 
 void PlannerWindow::ShowAnswer(std::uint64_t generation,
@@ -259,5 +263,6 @@ QWidget* PlannerWindow::FieldWidget(Field field) const { return inputs_->FieldWi
 QLabel* PlannerWindow::GeneralError() const { return results_->GeneralError(); }
 CandidatesChart* PlannerWindow::Chart() const { return results_->Chart(); }
 RegistersPanel* PlannerWindow::Registers() const { return results_->Registers(); }
+DecodePanel* PlannerWindow::Decoder() const { return results_->Decoder(); }
 
 }  // namespace quorvix::planner

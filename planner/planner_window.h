@@ -19,6 +19,7 @@ class QTableView;
 namespace quorvix::planner {
 
 class CandidatesChart;
+class DecodePanel;
 class InputsPanel;
 class RegistersPanel;
 class ResultsPanel;
@@ -79,6 +80,8 @@ class PlannerWindow : public QMainWindow {
   CandidatesChart* Chart() const;
   // The register words of the selected row, under the table beside the plot.
   RegistersPanel* Registers() const;
+  // A board's words decoded, in the tab beside the register words.
+  DecodePanel* Decoder() const;
   SeparatorMenu* Separators() const { return separators_; }
   // Why numbers read with the separator they do, when the locale is
   // missing; hidden otherwise.

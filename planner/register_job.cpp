@@ -10,17 +10,11 @@
 #include "search/errors.h"
 
 namespace quorvix::planner {
-namespace {
-
-struct Catalog {
-  std::shared_ptr<const std::vector<plan::RegisterMap>> maps;
-  std::string error;
-};
 
 // The installed maps do not change while the program runs.
-const Catalog& InstalledCatalog() {
-  static const Catalog catalog = [] {
-    Catalog read;
+const InstalledMaps& InstalledRegisterMaps() {
+  static const InstalledMaps catalog = [] {
+    InstalledMaps read;
     try {
       read.maps = std::make_shared<const std::vector<plan::RegisterMap>>(plan::LoadRegisterCatalog());
     } catch (const plan::RegisterMapError& error) {
@@ -30,8 +24,6 @@ const Catalog& InstalledCatalog() {
   }();
   return catalog;
 }
-
-}  // namespace
 
 RegisterSource RegisterSourceOf(const plan::PlanRequest& request, const plan::ChipSet& chips,
                                 bool channel_list) {
@@ -45,7 +37,7 @@ RegisterSource RegisterSourceOf(const plan::PlanRequest& request, const plan::Ch
     source.unavailable = "Register words are made for one chip at a time: untick the compared chips";
   }
   if (!source.unavailable.empty()) return source;
-  const Catalog& catalog = InstalledCatalog();
+  const InstalledMaps& catalog = InstalledRegisterMaps();
   if (!catalog.maps) {
     source.unavailable = catalog.error;
     return source;

@@ -15,6 +15,14 @@
 
 namespace quorvix::planner {
 
+// The installed register maps, read once a process (the first call reads
+// the files: call it off the window's thread); or why they cannot be read.
+struct InstalledMaps {
+  std::shared_ptr<const std::vector<plan::RegisterMap>> maps;  // none when `error` says why
+  std::string error;
+};
+const InstalledMaps& InstalledRegisterMaps();
+
 // What the words of a row of the exact plan need: the plan's request and
 // its one chip with the map that programs it; or, in `unavailable`, why
 // that plan's rows have none.

@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,8 +14,8 @@
 #include <QVBoxLayout>
 #include <fstream>
 
-#include "plan/registers/register_text.h"
 #include "planner/error_marks.h"
+#include "planner/field_table.h"
 
 namespace quorvix::planner {
 namespace {
@@ -42,7 +41,7 @@ RegistersPanel::RegistersPanel(QWidget* parent)
       message_(new QLabel),
       error_(new QLabel),
       hex_(new QPlainTextEdit),
-      fields_(new QTableWidget),
+      fields_(NewFieldTable("registerFields", "Register fields")),
       copy_hex_(Button("Copy hex", "copyHex", "The words in write order, one a line")),
       copy_c_array_(Button("Copy C array", "copyCArray", "The words as a C array, each with its register named")),
       export_(Button("Export…", "exportRegisters", "Write the words and every field to a text file")),
@@ -72,21 +71,6 @@ RegistersPanel::RegistersPanel(QWidget* parent)
   hex_->setTabChangesFocus(true);
   // "0x00580005" and a scroll bar; the fields take the rest.
   hex_->setFixedWidth(QFontMetrics(fixed).horizontalAdvance("0x00000000") * 3 / 2 + 24);
-
-  const std::vector<std::string> titles = plan::FieldTitles();
-  fields_->setObjectName("registerFields");
-  fields_->setAccessibleName("Register fields");
-  fields_->setColumnCount(static_cast<int>(titles.size()));
-  QStringList header;
-  for (const std::string& title : titles) header << Q(title);
-  fields_->setHorizontalHeaderLabels(header);
-  fields_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fields_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  fields_->setAlternatingRowColors(true);
-  fields_->setTabKeyNavigation(false);
-  fields_->verticalHeader()->hide();
-  fields_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
-  fields_->horizontalHeader()->setStretchLastSection(true);
 
   settings_label_->setObjectName("boardSettingsFile");
   settings_label_->setAccessibleName("Board settings: " + NoSettings());
@@ -193,14 +177,7 @@ void RegistersPanel::ShowWords(const std::shared_ptr<const RegisterWords>& words
   words_ = words;
   SetMessage(Q(words->title), false);
   hex_->setPlainText(Q(words->hex));
-  fields_->setRowCount(static_cast<int>(words->fields.size()));
-  for (int row = 0; row < fields_->rowCount(); ++row) {
-    const std::vector<std::string>& cells = words->fields[static_cast<std::size_t>(row)];
-    for (int column = 0; column < fields_->columnCount() && column < static_cast<int>(cells.size()); ++column) {
-      fields_->setItem(row, column, new QTableWidgetItem(Q(cells[static_cast<std::size_t>(column)])));
-    }
-  }
-  fields_->resizeColumnsToContents();
+  ShowFieldCells(fields_, words->fields);
   hex_->setEnabled(true);
   fields_->setEnabled(true);
   for (QPushButton* button : {copy_hex_, copy_c_array_, export_}) button->setEnabled(true);

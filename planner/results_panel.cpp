@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "planner/candidates_chart.h"
+#include "planner/decode_panel.h"
 #include "planner/error_marks.h"
 #include "planner/registers_panel.h"
 #include "planner/results_page.h"
@@ -64,10 +65,13 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::UpdateRegisters);
   lower_ = new QTabWidget;
   lower_->setObjectName("lowerTabs");
-  lower_->setAccessibleName("Plot and register words");
+  lower_->setAccessibleName("Plot, register words and decoder");
   registers_ = new RegistersPanel;
   registers_->setAccessibleName("Register words of the selected row");
   lower_->addTab(registers_, "Registers");
+  decoder_ = new DecodePanel;
+  decoder_->setAccessibleName("Decode a board's register words");
+  lower_->addTab(decoder_, "Decode words");
   splitter_ = new QSplitter(Qt::Vertical);
   splitter_->addWidget(tabs_);
   splitter_->addWidget(lower_);

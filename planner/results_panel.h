@@ -1,6 +1,6 @@
 // The planner window's answers: a tab for each plan (exact ratios, nearest
-// outputs, common R), under them the plot of the shown tab and the register
-// words of the selected row, the error of the plan as a whole and a busy bar
+// outputs, common R), under them the plot of the shown tab, the register
+// words of the selected row and a board's words decoded, the error of the plan as a whole and a busy bar
 // while a plan takes a moment.
 #pragma once
 
@@ -22,6 +22,7 @@ class QTabWidget;
 namespace quorvix::planner {
 
 class CandidatesChart;
+class DecodePanel;
 class RegistersPanel;
 class ResultsPage;
 
@@ -47,7 +48,8 @@ class ResultsPanel : public QWidget {
   QLabel* GeneralError() const { return general_error_; }
   CandidatesChart* Chart() const { return chart_; }
   RegistersPanel* Registers() const { return registers_; }
-  // The tabs under the table: the plot, the register words.
+  DecodePanel* Decoder() const { return decoder_; }
+  // The tabs under the table: the plot, the register words, the decoder.
   QTabWidget* LowerTabs() const { return lower_; }
 
  private:
@@ -66,6 +68,7 @@ class ResultsPanel : public QWidget {
   QTabWidget* lower_ = nullptr;
   CandidatesChart* chart_ = nullptr;  // made when there is first something to plot
   RegistersPanel* registers_ = nullptr;
+  DecodePanel* decoder_ = nullptr;
   std::shared_ptr<const RegisterSource> register_source_;  // of the exact plan shown
   bool nearest_shown_ = false;        // the nearest tab came up by itself
   QTimer busy_delay_;

@@ -1,5 +1,6 @@
 #include "plan/registers/chosen_row.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -125,8 +126,8 @@ std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSe
   return found;
 }
 
-std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, const Ratio& output_hz,
-                                     bool fractional) {
+std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, char decimal_separator,
+                                     const Ratio& output_hz, bool fractional) {
   // Exact decimal places of MHz: the denominator over 10^6 must divide 10^places.
   const Ratio mhz = ReducedRatio(output_hz.num, output_hz.den * kHzPerMHz);
   Int128 scale = 1;
@@ -137,6 +138,8 @@ std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string&
   }
   PlanRequest request;
   request.local_text = FixedDecimalText(mhz.num, mhz.den, places);
+  std::replace(request.local_text.begin(), request.local_text.end(), '.', decimal_separator);
+  request.decimal_separator = decimal_separator;
   request.multiplier_text = "1";
   request.std_text = reference_mhz;
   request.chip = chip;

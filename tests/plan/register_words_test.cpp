@@ -9,6 +9,7 @@
 #include "plan/chips/chip_file.h"
 #include "plan/exact/decimal_value.h"
 #include "plan/registers/chosen_row.h"
+#include "plan/registers/decoded_text.h"
 #include "plan/registers/field_rules.h"
 #include "plan/registers/register_catalog.h"
 #include "plan/registers/register_decode.h"
@@ -222,6 +223,34 @@ TEST_F(RegisterWords, AFractionalRowKeepsItsModuliAndTakesOtherSettings) {
     } catch (const RegisterValueError& error) {
       EXPECT_THAT(error.what(), HasSubstr(std::string(modulus) + " is taken from the plan row"));
     }
+  }
+}
+
+// A decimal comma once reached the plan row's reference but not its
+// output: "1000.3" under ',' could not be planned. Both are written with the
+// reference's separator and the row is the one the '.' plan finds.
+TEST_F(RegisterWords, ThePlanRowOfDecodedWordsIsWrittenWithTheReferencesSeparator) {
+  const ChipProfile& chip = Chip("ADF4351");
+  const RegisterMap& map = Map("ADF4351");
+  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42, 0x000004B3, 0x00A503FC, 0x00580005};
+  struct Case {
+    std::string reference_mhz;
+    char separator;
+    std::string plan_row;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"10.003", '.', "plan row: 3 of quorvix-plan --chip=ADF4351 -- 1000.3 1 10.003"},
+      {"10,003", ',', "plan row: 3 of quorvix-plan --decimal-separator=, --chip=ADF4351 -- 1000,3 1 10,003"},
+      {"10,0",   ',', "plan row: 3 of quorvix-plan --decimal-separator=, --chip=ADF4351 -- 1000 1 10,0"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference_mhz);
+    const auto reference = ReadDecodeReference(c.reference_mhz, c.separator);
+    ASSERT_TRUE(reference);
+    const DecodedWords decoded = DecodeRegisters(map, chip, published, reference->hz);
+    EXPECT_EQ(PlanRowLine(chip, decoded, *reference), c.plan_row);
   }
 }
 

@@ -36,6 +36,7 @@
 #include <sstream>
 
 #include "planner/candidates_chart.h"
+#include "planner/decode_panel.h"
 #include "planner/plan_file.h"
 #include "planner/plan_job.h"
 #include "planner/planner_window.h"
@@ -143,6 +144,33 @@ QStringList ReportFieldLines(const std::string& report) {
   return fields;
 }
 
+// The ADF4351 words its data sheet publishes: 1 GHz from 10 MHz, R 1, INT 400.
+const QString kPublishedWords = "0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580005";
+
+// quorvix-plan --decode of `words` on the ADF4351, `before` ahead of it.
+CommandLineRun CommandLineDecode(const QString& words, const QString& reference, const QStringList& before = {}) {
+  return CommandLinePlan(before + QStringList{"--chip", "ADF4351", "--decode", words, reference});
+}
+
+// A --decode report's lines after the fields: the row, the frequencies,
+// the plan row, the warnings.
+QStringList DecodedLinesOf(const std::string& report) {
+  const QStringList lines = Lines(report);
+  return lines.mid(lines.lastIndexOf(QString()) + 1);
+}
+
+// Each row of a field table, its cells joined and blanks run together, as
+// ReportFieldLines gives them.
+QStringList ShownFieldLines(const QTableWidget* fields) {
+  QStringList shown;
+  for (int field = 0; field < fields->rowCount(); ++field) {
+    QStringList cells;
+    for (int column = 0; column < fields->columnCount(); ++column) cells << fields->item(field, column)->text();
+    shown << cells.join(' ').simplified();
+  }
+  return shown;
+}
+
 std::string ReadFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
   std::ostringstream text;
@@ -204,6 +232,17 @@ class PlannerWindowTest : public QObject {
     for (int row : view_rows) selection.select(view->model()->index(row, 0), view->model()->index(row, 0));
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return QTest::qWaitFor([&] { return !panel->Busy() && !shown.isEmpty(); }, 20000);
+  }
+
+  // Types `words` and `reference` into the decoder and waits for its answer.
+  bool DecodeAndWait(const QString& words, const QString& reference) {
+    DecodePanel* decoder = window_->Decoder();
+    decoder->Words()->clear();
+    decoder->Reference()->clear();
+    QSignalSpy shown(decoder, &DecodePanel::Shown);
+    decoder->Words()->setPlainText(words);
+    decoder->Reference()->setText(reference);
+    return QTest::qWaitFor([&] { return !decoder->Busy() && !shown.isEmpty(); }, 20000);
   }
 
   void ChooseChip(const QString& name) {
@@ -1270,6 +1309,122 @@ class PlannerWindowTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(shown.count(), 1);
     QCOMPARE(panel->HexText().toStdString(), CommandLineWords(3, "hex").out);
+  }
+
+  // A board's words decoded in the window are quorvix-plan --decode's text,
+  // pasted in any layout and read with the window's separator: every field,
+  // the row, the exact frequencies, the plan row and each broken rule.
+  void aBoardsWordsDecodeAsTheCommandLineDecodesThem_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("plan_row");
+    // clang-format off
+    QTest::newRow("published set, 10")     << kPublishedWords << "10" << "."
+        << "plan row: 3 of quorvix-plan --chip=ADF4351 -- 1000 1 10";
+    QTest::newRow("lines, commas, no 0x")  << "00580005,\n0x00A503FC,\n000004B3\n00004E42\n08008321\n00C80000\n"
+        << "10" << "." << "plan row: 3 of quorvix-plan --chip=ADF4351 -- 1000 1 10";
+    QTest::newRow("decimal comma, 10,0")   << kPublishedWords << "10,0" << ","
+        << "plan row: 3 of quorvix-plan --decimal-separator=, --chip=ADF4351 -- 1000 1 10,0";
+    // clang-format on
+  }
+
+  void aBoardsWordsDecodeAsTheCommandLineDecodesThem() {
+    QFETCH(QString, words);
+    QFETCH(QString, reference);
+    QFETCH(QString, separator);
+    QFETCH(QString, plan_row);
+    const QList<QAction*> separators = window_->Separators()->actions();
+    separators.at(separator == "," ? 2 : 1)->trigger();
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    DecodePanel* decoder = window_->Decoder();
+    QCOMPARE(decoder->Chip()->currentText(), QString("ADF4351"));  // the inputs' chip
+    QVERIFY(DecodeAndWait(words, reference));
+    separators.at(0)->trigger();  // the locale's again, for the tests after
+
+    const QStringList before = separator == "," ? QStringList{"--decimal-separator", ","} : QStringList{};
+    const CommandLineRun run = CommandLineDecode(words, reference, before);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(decoder->Message(), QString("The ADF4351's words, decoded"));
+    QCOMPARE(decoder->ReportText().toStdString(), run.out);
+    QCOMPARE(decoder->LinesText().split('\n'), DecodedLinesOf(run.out));
+    // Whatever the layout or separator, the fields are the published set's.
+    const CommandLineRun published = CommandLineDecode(kPublishedWords, "10");
+    QStringList fields = ReportFieldLines(published.out);
+    fields = fields.mid(0, fields.indexOf(QString()));
+    QCOMPARE(ShownFieldLines(decoder->Fields()), fields);
+    QCOMPARE(decoder->LinesText().split('\n'),
+             (QStringList{"row: R 1, INT 400, prescaler 8/9, D 4",
+                          "output 1000 MHz; VCO 4000 MHz, phase detector 10 MHz, N 400 (400/1), reference 10 MHz",
+                          plan_row,
+                          "warning: LDF holds 0, the fractional-N value, while FRAC is 0",
+                          "warning: LDP holds 0, the fractional-N value, while FRAC is 0",
+                          "warning: ABP holds 0, the fractional-N value, while FRAC is 0",
+                          "warning: CHARGE_CANCEL holds 0, the fractional-N value, while FRAC is 0"}));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(decoder->findChild<QPushButton*>("copyDecoded"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), run.out);
+  }
+
+  // Words or a reference the library refuses: its message, in one line,
+  // and nothing decoded left on show or to copy.
+  void badWordsShowTheLibrarysMessage_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("two words")        << "0x0 0x1"       << "10"
+                                      << "the ADF4351 has 6 registers; 2 words were given";
+    QTest::newRow("not hexadecimal")  << "0x00C80000 0x0800832G 0x00004E42 0x000004B3 0x00A503FC 0x00580005" << "10"
+                                      << "'0x0800832G' is not a hexadecimal word";
+    QTest::newRow("register 7")       << "0x00C80000 0x08008321 0x00004E47 0x000004B3 0x00A503FC 0x00580005" << "10"
+                                      << "word 3 (0x00004E47) names register 7, which the ADF4351 has not";
+    QTest::newRow("reference ten")    << kPublishedWords << "ten"
+                                      << "STD: 'ten' is not a reference frequency in MHz above 0";
+    QTest::newRow("reference 0")      << kPublishedWords << "0"
+                                      << "STD: '0' is not a reference frequency in MHz above 0";
+    QTest::newRow("comma under '.'")  << kPublishedWords << "10,0"
+                                      << "STD: '10,0' is not a reference frequency in MHz above 0";
+    // clang-format on
+  }
+
+  void badWordsShowTheLibrarysMessage() {
+    QFETCH(QString, words);
+    QFETCH(QString, reference);
+    QFETCH(QString, message);
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    DecodePanel* decoder = window_->Decoder();
+    QVERIFY(DecodeAndWait(kPublishedWords, "10"));  // what was decoded must go
+    QVERIFY(!decoder->ReportText().isEmpty());
+    QVERIFY(DecodeAndWait(words, reference));
+    QCOMPARE(decoder->Message(), message);
+    QCOMPARE(decoder->Message(), QString::fromStdString(CommandLineDecode(words, reference).err).trimmed());
+    QVERIFY(decoder->findChild<QLabel*>("decodeError")->isVisibleTo(decoder));
+    QVERIFY(decoder->ReportText().isEmpty());
+    QVERIFY(decoder->LinesText().isEmpty());
+    QCOMPARE(decoder->Fields()->rowCount(), 0);
+    QVERIFY(!decoder->findChild<QPushButton*>("copyDecoded")->isEnabled());
+  }
+
+  // The decoder offers only chips with a register map and takes the chip
+  // the inputs name whenever that changes; a choice of its own stays.
+  void theDecoderOffersTheChipsWithAMap() {
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    QComboBox* chip = window_->Decoder()->Chip();
+    QTRY_COMPARE(chip->currentText(), QString("ADF4351"));
+    QVERIFY(chip->findText("ADF4351") >= 0);
+    QCOMPARE(chip->findText("ADF4159"), -1);  // a chip without a map
+    QVERIFY(chip->count() > 1);
+    const int other = chip->currentIndex() == 0 ? 1 : 0;
+    chip->setCurrentIndex(other);
+    const QString chosen = chip->currentText();
+    QVERIFY(PlanThousandMhz("ADF4351"));  // the same inputs' chip: the choice stays
+    QCOMPARE(chip->currentText(), chosen);
+    QVERIFY(PlanThousandMhz("ADF4159"));  // no map: the choice stays
+    QCOMPARE(chip->currentText(), chosen);
+    QVERIFY(PlanThousandMhz("ADF4351"));
+    QCOMPARE(chip->currentText(), QString("ADF4351"));
   }
 
   // Help › About… shows the version the build defines, without blocking.

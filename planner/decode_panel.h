@@ -1,0 +1,93 @@
+// A board's register words decoded: the chip (one with a register map),
+// the words pasted, the reference in MHz; every field, the row, the exact
+// frequencies, the plan row and each warning, as quorvix-plan --decode
+// prints them; or one line saying why not. The words are decoded on a
+// thread of their own a moment after the last keystroke; a newer input
+// drops the answer of an older one.
+#pragma once
+
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plan/chips/chip_profile.h"
+#include "plan/registers/register_map.h"
+#include "planner/decode_job.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace quorvix::planner {
+
+class DecodePanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DecodePanel(QWidget* parent = nullptr);
+  ~DecodePanel() override;
+
+  // The chips the window lists (those with a register map are offered) and
+  // the one its inputs name ("" for none), chosen here whenever it changes.
+  void OfferChips(const std::vector<plan::ChipProfile>& chips, const std::string& inputs_chip);
+  // Reads the reference with `separator` from now on.
+  void SetDecimalSeparator(char separator);
+
+  // What the panel says over the fields: how to start, or the error that
+  // stopped the words.
+  QString Message() const;
+  // The decoded report as quorvix-plan --decode prints it; "" without one.
+  QString ReportText() const;
+  QString LinesText() const;
+  QComboBox* Chip() const { return chip_; }
+  QPlainTextEdit* Words() const { return words_; }
+  QLineEdit* Reference() const { return reference_; }
+  QTableWidget* Fields() const { return fields_; }
+  // Whether an answer to the latest input is still to come.
+  bool Busy() const { return busy_; }
+
+ signals:
+  // What the panel shows answers the input given last.
+  void Shown();
+
+ private:
+  // Lists the offered chips with a map; `follow_inputs`: chooses the inputs' chip.
+  void FillChips(bool follow_inputs);
+  void Edited();
+  void Request();
+  void ShowDecoded(const std::shared_ptr<const DecodedBoard>& board);
+  void ShowMessage(const QString& text, bool error);
+  void Clear();
+
+  QComboBox* chip_;
+  QLineEdit* reference_;
+  QPushButton* copy_;
+  QLabel* message_;
+  QLabel* error_;
+  QPlainTextEdit* words_;
+  QTableWidget* fields_;
+  QPlainTextEdit* lines_;
+
+  std::vector<plan::ChipProfile> chips_;  // those offered, with a map
+  std::vector<plan::ChipProfile> offered_;
+  std::string inputs_chip_;
+  std::shared_ptr<const std::vector<plan::RegisterMap>> maps_;  // none until read
+  QString maps_error_;
+  char separator_ = '.';
+  std::shared_ptr<const DecodedBoard> board_;  // the one shown; none with a message
+  bool busy_ = false;
+  QTimer delay_;
+  std::atomic<std::uint64_t> latest_{0};
+  QThreadPool pool_;  // one thread: inputs are decoded one at a time
+};
+
+}  // namespace quorvix::planner
