@@ -52,13 +52,17 @@ RegisterRow RandomRow(Draw& draw, const RegisterMap& map, const ChipProfile& chi
   row.r = draw.Between(1, 1 << 16);
   row.integer = draw.Between(0, 1 << 20);
   if (Has(map, PlanRule::Prescaler) && !chip.prescalers.empty()) {
-    row.prescaler = chip.prescalers[static_cast<std::size_t>(draw.Between(0, static_cast<std::int64_t>(chip.prescalers.size()) - 1))].name;
+    row.prescaler = chip.prescalers[static_cast<std::size_t>(draw.Between(
+                                        0, static_cast<std::int64_t>(chip.prescalers.size()) - 1))]
+                        .name;
   }
-  row.output_divider = chip.output_dividers[static_cast<std::size_t>(draw.Between(0, static_cast<std::int64_t>(chip.output_dividers.size()) - 1))];
+  row.output_divider = chip.output_dividers[static_cast<std::size_t>(
+      draw.Between(0, static_cast<std::int64_t>(chip.output_dividers.size()) - 1))];
   row.divided_feedback = Has(map, PlanRule::Feedback) && draw.Flip();
   row.path.doubled = draw.Flip();
   row.path.halved = draw.Flip();
-  row.path.pre_divider = Has(map, PlanRule::PreDivider) ? draw.Between(1, chip.reference_path.pre_divider_max) : 1;
+  row.path.pre_divider =
+      Has(map, PlanRule::PreDivider) ? draw.Between(1, chip.reference_path.pre_divider_max) : 1;
   if (const auto& modulus = chip.modulus; modulus && draw.Flip()) {
     FractionalWords words;
     words.integer = row.integer;
@@ -121,8 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, value] : settings) {
     const auto found = decoded.settings.find(name);
     // A rule's field set to the rule's own value reads back as the rule.
-    if (found == decoded.settings.end() ? map.Field(name)->plan == PlanRule::None : found->second != value) std::abort();
+    if (found == decoded.settings.end() ? map.Field(name)->plan == PlanRule::None
+                                        : found->second != value)
+      std::abort();
   }
-  if (WordsOf(EncodeRegisters(map, chip, decoded.row, decoded.settings, reference_hz)) != WordsOf(image)) std::abort();
+  if (WordsOf(EncodeRegisters(map, chip, decoded.row, decoded.settings, reference_hz)) !=
+      WordsOf(image))
+    std::abort();
   return 0;
 }

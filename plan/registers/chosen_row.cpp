@@ -16,10 +16,11 @@
 namespace quorvix::plan {
 namespace {
 
-RegisterRow RowOf(const Combination& combination, std::int64_t r, Int128 integer, const Prescaler* prescaler,
-                  const std::optional<FractionalWords>& words) {
+RegisterRow RowOf(const Combination& combination, std::int64_t r, Int128 integer,
+                  const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
   if (combination.output_multiplier != 1) {
-    throw RegisterValueError("the row takes the output ×" + IntToStr(combination.output_multiplier) +
+    throw RegisterValueError("the row takes the output ×" +
+                             IntToStr(combination.output_multiplier) +
                              ", which no register field sets");
   }
   RegisterRow row;
@@ -38,7 +39,8 @@ std::string RowText(const RegisterRow& row) {
   std::string text = "R " + IntToStr(row.r) + ", INT " + Int128Text(row.integer);
   if (const auto& words = row.fraction) {
     text += ", FRAC " + Int128Text(words->frac) + ", MOD " + Int128Text(words->mod);
-    if (words->frac2 != 0) text += ", FRAC2 " + Int128Text(words->frac2) + ", MOD2 " + Int128Text(words->mod2);
+    if (words->frac2 != 0)
+      text += ", FRAC2 " + Int128Text(words->frac2) + ", MOD2 " + Int128Text(words->mod2);
   }
   if (!row.prescaler.empty()) text += ", prescaler " + row.prescaler;
   return text;
@@ -50,9 +52,10 @@ namespace {
 
 // Hands `take` each row of the plan, numbered from 1, in the listing's
 // order and with its filters, until it returns false. Returns the rows seen.
-std::int64_t WalkRows(const PlanRequest& request, const DesignLimits& limits,
-                      const std::function<bool(std::int64_t, const Combination&, std::int64_t r, Int128 integer,
-                                               const Prescaler*, const std::optional<FractionalWords>&)>& take) {
+std::int64_t WalkRows(
+    const PlanRequest& request, const DesignLimits& limits,
+    const std::function<bool(std::int64_t, const Combination&, std::int64_t r, Int128 integer,
+                             const Prescaler*, const std::optional<FractionalWords>&)>& take) {
   RequestField failed = RequestField::General;
   const InputGrid inputs = PlanInputGrid(request, request.local_text, failed);
   SpaceOptions options;
@@ -60,12 +63,15 @@ std::int64_t WalkRows(const PlanRequest& request, const DesignLimits& limits,
   const DesignSpace space = CombinationsOf(inputs, limits, options);
   std::int64_t seen = 0;
   if (request.fractional) {
-    ForEachFractionalSetting(space.combinations, limits, request.rank, [&](const FractionalSetting& setting) {
-      const Ratio& offset = setting.boundary_offset_hz;
-      if (request.ibs_min_hz && offset.num < Int128{*request.ibs_min_hz} * offset.den) return true;
-      const Int128 integer = setting.words ? setting.words->integer : setting.n.num;
-      return take(++seen, *setting.combination, setting.r, integer, setting.prescaler, setting.words);
-    });
+    ForEachFractionalSetting(
+        space.combinations, limits, request.rank, [&](const FractionalSetting& setting) {
+          const Ratio& offset = setting.boundary_offset_hz;
+          if (request.ibs_min_hz && offset.num < Int128{*request.ibs_min_hz} * offset.den)
+            return true;
+          const Int128 integer = setting.words ? setting.words->integer : setting.n.num;
+          return take(++seen, *setting.combination, setting.r, integer, setting.prescaler,
+                      setting.words);
+        });
   } else {
     ForEachHighestPdFirst(space.combinations, [&](const Combination& combination, Int128 k) {
       return take(++seen, combination, combination.R(k), combination.N(k), nullptr, std::nullopt);
@@ -86,7 +92,8 @@ bool SameSetting(const RegisterRow& a, const RegisterRow& b) {
   const Ratio nb = NOf(b);
   return a.r == b.r && a.path == b.path && a.output_divider == b.output_divider &&
          a.divided_feedback == b.divided_feedback &&
-         (a.prescaler.empty() || b.prescaler.empty() || a.prescaler == b.prescaler) && na.num == nb.num && na.den == nb.den;
+         (a.prescaler.empty() || b.prescaler.empty() || a.prescaler == b.prescaler) &&
+         na.num == nb.num && na.den == nb.den;
 }
 
 }  // namespace
@@ -99,21 +106,24 @@ ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64
       [&](std::int64_t number, const Combination& combination, std::int64_t r, Int128 integer,
           const Prescaler* prescaler, const std::optional<FractionalWords>& words) {
         if (number < row_number) return true;
-        chosen = ChosenRow{combination.chip, RowOf(combination, r, integer, prescaler, words),
-                           {combination.inputs.StdHz, 1}, ""};
+        chosen = ChosenRow{combination.chip,
+                           RowOf(combination, r, integer, prescaler, words),
+                           {combination.inputs.StdHz, 1},
+                           ""};
         chosen->description = "row " + IntToStr(row_number) + ": " +
-                              CombinationName(combination, limits, request.decimal_separator) + "; " +
-                              RowText(chosen->row);
+                              CombinationName(combination, limits, request.decimal_separator) +
+                              "; " + RowText(chosen->row);
         return false;
       });
   if (!chosen) {
-    throw RegisterValueError("--registers: the plan has " + IntToStr(seen) + (seen == 1 ? " row" : " rows") +
-                             ", no row " + IntToStr(row_number));
+    throw RegisterValueError("--registers: the plan has " + IntToStr(seen) +
+                             (seen == 1 ? " row" : " rows") + ", no row " + IntToStr(row_number));
   }
   return *chosen;
 }
 
-std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips, const RegisterRow& row) {
+std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips,
+                                        const RegisterRow& row) {
   const DesignLimits limits = PlanLimits(request, chips);
   std::optional<std::int64_t> found;
   WalkRows(request, limits,
@@ -126,8 +136,9 @@ std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSe
   return found;
 }
 
-std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, char decimal_separator,
-                                     const Ratio& output_hz, bool fractional) {
+std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz,
+                                     char decimal_separator, const Ratio& output_hz,
+                                     bool fractional) {
   // Exact decimal places of MHz: the denominator over 10^6 must divide 10^places.
   const Ratio mhz = ReducedRatio(output_hz.num, output_hz.den * kHzPerMHz);
   Int128 scale = 1;

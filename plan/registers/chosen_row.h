@@ -30,14 +30,16 @@ ChosenRow ChooseRow(const PlanRequest& request, const ChipSet& chips, std::int64
 // output divider, feedback point, prescaler and N, whatever MOD writes N),
 // or nullopt when no row of the plan does. Rows through an output
 // multiplier hold no words and are passed over.
-std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips, const RegisterRow& row);
+std::optional<std::int64_t> RowNumberOf(const PlanRequest& request, const ChipSet& chips,
+                                        const RegisterRow& row);
 
 // The plan that lists a decoded row: `chip`, multiplier 1, `reference_mhz`
 // as given, the output in MHz as its exact decimal text, --fractional for a
 // fractional-N row, its numbers written and read with `decimal_separator`;
 // nullopt when the output has no decimal text of at most 15 places.
 //   ("ADF4351", "10,003", ',', 1000.3 MHz, false) -> local "1000,3", std "10,003", separator ','
-std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz, char decimal_separator,
-                                     const Ratio& output_hz, bool fractional);
+std::optional<PlanRequest> PlanOfRow(const std::string& chip, const std::string& reference_mhz,
+                                     char decimal_separator, const Ratio& output_hz,
+                                     bool fractional);
 
 }  // namespace quorvix::plan

@@ -11,7 +11,8 @@
 
 namespace quorvix::plan {
 
-std::optional<DecodeReference> ReadDecodeReference(std::string_view mhz_text, char decimal_separator) {
+std::optional<DecodeReference> ReadDecodeReference(std::string_view mhz_text,
+                                                   char decimal_separator) {
   const auto decimal = ReadDecimal(mhz_text, decimal_separator);
   const auto hz = decimal && !decimal->negative ? RatioOf(*decimal, 6) : std::nullopt;
   if (!hz || hz->num <= 0) return std::nullopt;
@@ -26,7 +27,8 @@ std::string RowLine(const RegisterRow& row) {
   std::string line = "row: R " + IntToStr(row.r) + ", INT " + Int128Text(row.integer);
   if (const auto& words = row.fraction) {
     line += ", FRAC " + Int128Text(words->frac) + ", MOD " + Int128Text(words->mod);
-    if (words->frac2 != 0 || words->mod2 != 1) line += ", FRAC2 " + Int128Text(words->frac2) + ", MOD2 " + Int128Text(words->mod2);
+    if (words->frac2 != 0 || words->mod2 != 1)
+      line += ", FRAC2 " + Int128Text(words->frac2) + ", MOD2 " + Int128Text(words->mod2);
   }
   if (!row.prescaler.empty()) line += ", prescaler " + row.prescaler;
   line += ", D " + IntToStr(row.output_divider);
@@ -36,12 +38,14 @@ std::string RowLine(const RegisterRow& row) {
 }
 
 std::string FrequenciesLine(const RowFrequencies& f, const Ratio& reference_hz) {
-  return "output " + ExactMhzText(f.output_hz) + " MHz; VCO " + ExactMhzText(f.vco_hz) + " MHz, phase detector " +
-         ExactMhzText(f.pd_hz) + " MHz, N " + SignificantDecimalText(f.n.num, f.n.den, 15) + " (" +
-         Int128Text(f.n.num) + "/" + Int128Text(f.n.den) + "), reference " + ExactMhzText(reference_hz) + " MHz";
+  return "output " + ExactMhzText(f.output_hz) + " MHz; VCO " + ExactMhzText(f.vco_hz) +
+         " MHz, phase detector " + ExactMhzText(f.pd_hz) + " MHz, N " +
+         SignificantDecimalText(f.n.num, f.n.den, 15) + " (" + Int128Text(f.n.num) + "/" +
+         Int128Text(f.n.den) + "), reference " + ExactMhzText(reference_hz) + " MHz";
 }
 
-std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded, const DecodeReference& reference) {
+std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded,
+                        const DecodeReference& reference) {
   if (!decoded.frequencies) return "plan row: none (no frequency is set)";
   const auto asked = PlanOfRow(chip.name, reference.mhz_text, reference.decimal_separator,
                                decoded.frequencies->output_hz, decoded.row.fraction.has_value());
@@ -53,7 +57,8 @@ std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded, co
     }
     return "plan row: none of " + command + " sets these words (its limits leave them out)";
   } catch (const Exception& error) {
-    return "plan row: " + command + " cannot plan: " + ExplainedMessage(error, reference.decimal_separator);
+    return "plan row: " + command +
+           " cannot plan: " + ExplainedMessage(error, reference.decimal_separator);
   }
 }
 

@@ -27,7 +27,8 @@ struct DecodeReference {
 // double); nullopt unless it is a decimal above 0 that fits.
 //   ("10", '.') -> {mhz_text "10", hz 10000000/1}   ("10,0", ',') -> hz 10000000/1
 //   ("ten", '.') -> nullopt   ("-1", '.') -> nullopt
-std::optional<DecodeReference> ReadDecodeReference(std::string_view mhz_text, char decimal_separator);
+std::optional<DecodeReference> ReadDecodeReference(std::string_view mhz_text,
+                                                   char decimal_separator);
 
 // Why a reference text is refused, its control bytes escaped:
 //   "ten" -> "STD: 'ten' is not a reference frequency in MHz above 0"
@@ -44,8 +45,10 @@ std::string FrequenciesLine(const RowFrequencies& frequencies, const Ratio& refe
 // Which row of `chip`'s plan for the decoded output sets the words; the
 // plan runs here, so this takes as long as that plan does.
 //   "plan row: 3 of quorvix-plan --chip=ADF4351 -- 1000 1 10"
-//   "plan row: none of quorvix-plan --chip=ADF4351 -- 30 1 0.3 sets these words (its limits leave them out)"
-std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded, const DecodeReference& reference);
+//   "plan row: none of quorvix-plan --chip=ADF4351 -- 30 1 0.3 sets these words (its limits leave
+//   them out)"
+std::string PlanRowLine(const ChipProfile& chip, const DecodedWords& decoded,
+                        const DecodeReference& reference);
 
 // The lines under the fields: the row, then where the words set a
 // frequency the frequencies and the plan row, then "warning: " and each

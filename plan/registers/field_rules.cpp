@@ -49,7 +49,8 @@ std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fraction
   return std::nullopt;
 }
 
-std::int64_t ClockMaxHz(const RegisterField& field, const std::function<std::uint64_t(const std::string&)>& value_of) {
+std::int64_t ClockMaxHz(const RegisterField& field,
+                        const std::function<std::uint64_t(const std::string&)>& value_of) {
   for (const ClockLimitWhen& when : field.clock_max_when) {
     if (value_of(when.field) == when.value) return when.max_hz;
   }
@@ -67,11 +68,14 @@ bool ClockWithin(const Ratio& clock_hz, std::int64_t division, std::int64_t max_
   return division > 0 && clock_hz.num <= Int128{max_hz} * division * clock_hz.den;
 }
 
-std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz, std::int64_t max_hz) {
+std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz,
+                                               std::int64_t max_hz) {
   if (field.values.empty()) {
     // The smallest d with clock / d <= max: d = ceil(clock / max), at least min.
     const Int128 needed = CeilDivide(clock_hz.num, Int128{max_hz} * clock_hz.den);
-    const Int128 value = needed < Int128{static_cast<std::int64_t>(field.min)} ? Int128{static_cast<std::int64_t>(field.min)} : needed;
+    const Int128 value = needed < Int128{static_cast<std::int64_t>(field.min)}
+                             ? Int128{static_cast<std::int64_t>(field.min)}
+                             : needed;
     if (value > Int128{static_cast<std::int64_t>(field.max)} || value < 1) return std::nullopt;
     return static_cast<std::uint64_t>(value);
   }

@@ -33,7 +33,8 @@ std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fraction
 
 // The clock limit of a clock-divider field in hertz, with `value_of` giving
 // the value of the field a raised limit depends on.
-std::int64_t ClockMaxHz(const RegisterField& field, const std::function<std::uint64_t(const std::string&)>& value_of);
+std::int64_t ClockMaxHz(const RegisterField& field,
+                        const std::function<std::uint64_t(const std::string&)>& value_of);
 
 // The division a clock-divider field's value gives: its entry's plan with
 // values, else the value itself.
@@ -43,7 +44,8 @@ std::optional<std::int64_t> DivisionOf(const RegisterField& field, std::uint64_t
 // max_hz; nullopt when no allowed value divides enough.
 //   200 MHz PD, max 125 kHz, values min 1..255 -> nullopt (needs 1600)
 //   10 MHz PD, max 125 kHz -> 80
-std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz, std::int64_t max_hz);
+std::optional<std::uint64_t> ClockDividerValue(const RegisterField& field, const Ratio& clock_hz,
+                                               std::int64_t max_hz);
 
 // Whether clock_hz / division is at most max_hz.
 bool ClockWithin(const Ratio& clock_hz, std::int64_t division, std::int64_t max_hz);

@@ -12,7 +12,9 @@
 namespace quorvix::plan {
 namespace {
 
-[[noreturn]] void Reject(const std::string& message) { throw RegisterWordsError(Printable(message)); }
+[[noreturn]] void Reject(const std::string& message) {
+  throw RegisterWordsError(Printable(message));
+}
 
 std::string Mhz(const Ratio& hz) { return ExactMhzText(hz) + " MHz"; }
 std::string Mhz(std::int64_t hz) { return ExactMhzText({hz, 1}) + " MHz"; }
@@ -24,9 +26,11 @@ class Decoder {
 
   DecodedWords Decode(const std::map<int, std::uint64_t>& by_register) {
     decoded_.image.map = &map_;
-    for (const int number : map_.write_order) decoded_.image.words.push_back({number, by_register.at(number)});
+    for (const int number : map_.write_order)
+      decoded_.image.words.push_back({number, by_register.at(number)});
     for (const RegisterField& field : map_.fields) {
-      const std::uint64_t value = (by_register.at(field.register_number) >> field.lsb) & field.Mask();
+      const std::uint64_t value =
+          (by_register.at(field.register_number) >> field.lsb) & field.Mask();
       decoded_.image.fields.push_back({&field, value, OriginOf(field)});
       values_[field.name] = value;
       CheckAllowed(field, value);
@@ -47,7 +51,8 @@ class Decoder {
   static ValueOrigin OriginOf(const RegisterField& field) {
     if (field.fixed) return ValueOrigin::Fixed;
     if (field.plan == PlanRule::None) return ValueOrigin::Setting;
-    if (field.plan == PlanRule::Mode || field.plan == PlanRule::ClockDivider) return ValueOrigin::Rule;
+    if (field.plan == PlanRule::Mode || field.plan == PlanRule::ClockDivider)
+      return ValueOrigin::Rule;
     return ValueOrigin::Row;
   }
 
@@ -55,9 +60,11 @@ class Decoder {
 
   void CheckAllowed(const RegisterField& field, std::uint64_t value) {
     if (field.fixed && value != *field.fixed) {
-      Warn(field.name + " holds " + std::to_string(value) + "; the data sheet requires " + std::to_string(*field.fixed));
+      Warn(field.name + " holds " + std::to_string(value) + "; the data sheet requires " +
+           std::to_string(*field.fixed));
     } else if (!field.fixed && !field.Allows(value)) {
-      Warn(field.name + " holds " + std::to_string(value) + ", outside its range " + field.RangeText());
+      Warn(field.name + " holds " + std::to_string(value) + ", outside its range " +
+           field.RangeText());
     }
   }
 
@@ -65,35 +72,70 @@ class Decoder {
   void Take(const RegisterField& field, std::uint64_t value) {
     const Int128 slice = Int128{static_cast<std::int64_t>(value)} << field.plan_shift;
     switch (field.plan) {
-      case PlanRule::Int: integer_ |= slice; break;
-      case PlanRule::Frac: frac_ |= slice; break;
-      case PlanRule::Mod: mod_ |= slice; has_mod_ = true; break;
-      case PlanRule::Frac2: frac2_ |= slice; break;
-      case PlanRule::Mod2: mod2_ |= slice; has_mod2_ = true; break;
-      case PlanRule::ACounter: a_ |= slice; has_counters_ = true; break;
-      case PlanRule::BCounter: b_ |= slice; break;
-      case PlanRule::R: r_ |= slice; break;
-      case PlanRule::PreDivider: pre_ |= slice; has_pre_ = true; break;
-      case PlanRule::RefMultiplier: multiplier_ |= slice; has_multiplier_ = true; break;
-      case PlanRule::Doubler: decoded_.row.path.doubled = value != 0; break;
-      case PlanRule::DivideBy2: decoded_.row.path.halved = value != 0; break;
+      case PlanRule::Int:
+        integer_ |= slice;
+        break;
+      case PlanRule::Frac:
+        frac_ |= slice;
+        break;
+      case PlanRule::Mod:
+        mod_ |= slice;
+        has_mod_ = true;
+        break;
+      case PlanRule::Frac2:
+        frac2_ |= slice;
+        break;
+      case PlanRule::Mod2:
+        mod2_ |= slice;
+        has_mod2_ = true;
+        break;
+      case PlanRule::ACounter:
+        a_ |= slice;
+        has_counters_ = true;
+        break;
+      case PlanRule::BCounter:
+        b_ |= slice;
+        break;
+      case PlanRule::R:
+        r_ |= slice;
+        break;
+      case PlanRule::PreDivider:
+        pre_ |= slice;
+        has_pre_ = true;
+        break;
+      case PlanRule::RefMultiplier:
+        multiplier_ |= slice;
+        has_multiplier_ = true;
+        break;
+      case PlanRule::Doubler:
+        decoded_.row.path.doubled = value != 0;
+        break;
+      case PlanRule::DivideBy2:
+        decoded_.row.path.halved = value != 0;
+        break;
       case PlanRule::Prescaler:
-        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.prescaler = choice->plan_name.value_or("");
+        if (const ValueChoice* choice = field.Choice(value))
+          decoded_.row.prescaler = choice->plan_name.value_or("");
         break;
       case PlanRule::OutputDivider:
-        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.output_divider = choice->plan_number.value_or(0);
-        else decoded_.row.output_divider = 0;
+        if (const ValueChoice* choice = field.Choice(value))
+          decoded_.row.output_divider = choice->plan_number.value_or(0);
+        else
+          decoded_.row.output_divider = 0;
         break;
       case PlanRule::Feedback:
-        if (const ValueChoice* choice = field.Choice(value)) decoded_.row.divided_feedback = choice->plan_name == "divided";
+        if (const ValueChoice* choice = field.Choice(value))
+          decoded_.row.divided_feedback = choice->plan_name == "divided";
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
   const Prescaler* PrescalerOfRow() const {
-    const auto found = std::find_if(chip_.prescalers.begin(), chip_.prescalers.end(),
-                                    [&](const Prescaler& p) { return p.name == decoded_.row.prescaler; });
+    const auto found =
+        std::find_if(chip_.prescalers.begin(), chip_.prescalers.end(),
+                     [&](const Prescaler& p) { return p.name == decoded_.row.prescaler; });
     return found == chip_.prescalers.end() ? nullptr : &*found;
   }
 
@@ -113,8 +155,11 @@ class Decoder {
     if (has_counters_) {
       const Prescaler* prescaler = PrescalerOfRow();
       const Int128 p = prescaler && prescaler->counters ? prescaler->counters->modulus : 0;
-      if (p == 0) Warn("the prescaler is not a dual-modulus setting of the " + chip_.name + ": N is unknown");
-      if (a_ > b_) Warn("A " + Int128Text(a_) + " is above B " + Int128Text(b_) + ": the counters cannot form N");
+      if (p == 0)
+        Warn("the prescaler is not a dual-modulus setting of the " + chip_.name + ": N is unknown");
+      if (a_ > b_)
+        Warn("A " + Int128Text(a_) + " is above B " + Int128Text(b_) +
+             ": the counters cannot form N");
       row.integer = b_ * p + a_;
     }
     if (frac_ != 0 || frac2_ != 0) {
@@ -123,7 +168,9 @@ class Decoder {
       words.frac = frac_;
       words.frac2 = frac2_;
       const std::optional<FractionalModulus>& modulus = chip_.modulus;
-      words.mod = modulus && modulus->kind == FractionalModulus::Kind::FixedAndSecond ? Int128{modulus->fixed} : mod_;
+      words.mod = modulus && modulus->kind == FractionalModulus::Kind::FixedAndSecond
+                      ? Int128{modulus->fixed}
+                      : mod_;
       words.mod2 = has_mod2_ ? mod2_ : 1;
       if (words.mod > 0 && words.frac >= words.mod) {
         Warn("FRAC " + Int128Text(words.frac) + " is not below MOD " + Int128Text(words.mod));
@@ -140,20 +187,23 @@ class Decoder {
     if (field.fixed) return;
     const bool fractional = decoded_.row.fraction.has_value();
     switch (field.plan) {
-      case PlanRule::None: decoded_.settings[field.name] = value; break;
+      case PlanRule::None:
+        decoded_.settings[field.name] = value;
+        break;
       case PlanRule::Mod:
       case PlanRule::Mod2:
         if (!fractional) decoded_.settings[field.name] = value;
         break;
       case PlanRule::OutputDivider:
-        if (DividerFree(map_, field, decoded_.row.output_divider)) decoded_.settings[field.name] = value;
+        if (DividerFree(map_, field, decoded_.row.output_divider))
+          decoded_.settings[field.name] = value;
         break;
       case PlanRule::OutputStage: {
         const ValueChoice* choice = field.Choice(value);
         if (choice && choice->ForDivider(decoded_.row.output_divider)) break;
         decoded_.settings[field.name] = value;
-        Warn(field.name + " holds " + std::to_string(value) + ", not the value for output divider " +
-             std::to_string(decoded_.row.output_divider));
+        Warn(field.name + " holds " + std::to_string(value) +
+             ", not the value for output divider " + std::to_string(decoded_.row.output_divider));
         break;
       }
       case PlanRule::Mode:
@@ -161,29 +211,36 @@ class Decoder {
           decoded_.settings[field.name] = value;
           Warn(field.name + " holds " + std::to_string(value) +
                (ModeValue(field, !fractional) == value
-                    ? (fractional ? ", the integer-N value, while FRAC is not 0" : ", the fractional-N value, while FRAC is 0")
-                    : std::string(", not the value for ") + (fractional ? "fractional-N" : "integer-N") + " mode"));
+                    ? (fractional ? ", the integer-N value, while FRAC is not 0"
+                                  : ", the fractional-N value, while FRAC is 0")
+                    : std::string(", not the value for ") +
+                          (fractional ? "fractional-N" : "integer-N") + " mode"));
         }
         break;
       case PlanRule::ClockDivider: {
         const SplitValue split = SplitValueOf(map_, field);
         std::uint64_t whole = 0;
-        for (const RegisterField* slice : split.slices) whole |= values_.at(slice->name) << slice->plan_shift;
+        for (const RegisterField* slice : split.slices)
+          whole |= values_.at(slice->name) << slice->plan_shift;
         const auto frequencies = FrequenciesOf(decoded_.row, chip_, reference_hz_);
         if (field.clock == RegisterField::Clock::PhaseDetector && !frequencies) break;
-        const Ratio clock = field.clock == RegisterField::Clock::Reference ? reference_hz_ : frequencies->pd_hz;
-        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return values_.at(name); });
-        if (ClockDividerValue(split.whole, clock, max_hz) != whole) decoded_.settings[field.name] = value;
+        const Ratio clock =
+            field.clock == RegisterField::Clock::Reference ? reference_hz_ : frequencies->pd_hz;
+        const std::int64_t max_hz =
+            ClockMaxHz(field, [&](const std::string& name) { return values_.at(name); });
+        if (ClockDividerValue(split.whole, clock, max_hz) != whole)
+          decoded_.settings[field.name] = value;
         // A split divider is told once, at its lowest slice.
         if (split.whole.name != field.name) break;
         const auto division = DivisionOf(split.whole, whole);
         if (division && *division > 0 && !ClockWithin(clock, *division, max_hz)) {
-          Warn(field.name + ": the clock " + Mhz(ReducedRatio(clock.num, clock.den * *division)) + " is above its " +
-               Mhz(max_hz) + " limit");
+          Warn(field.name + ": the clock " + Mhz(ReducedRatio(clock.num, clock.den * *division)) +
+               " is above its " + Mhz(max_hz) + " limit");
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -191,33 +248,42 @@ class Decoder {
     const RegisterRow& row = decoded_.row;
     const bool fractional = row.fraction.has_value();
     const char* mode = fractional ? "fractional-N" : "integer-N";
-    const std::int64_t pd_max = fractional ? chip_.frac_pd_max_hz.value_or(chip_.pd_max_hz) : chip_.pd_max_hz;
+    const std::int64_t pd_max =
+        fractional ? chip_.frac_pd_max_hz.value_or(chip_.pd_max_hz) : chip_.pd_max_hz;
     const std::optional<std::int64_t> pd_min = fractional ? chip_.frac_pd_min_hz : chip_.pd_min_hz;
     if (f.pd_hz.num > Int128{pd_max} * f.pd_hz.den) {
-      Warn("the phase detector " + Mhz(f.pd_hz) + " is above " + Mhz(pd_max) + ", the " + mode + " limit of the " + chip_.name);
+      Warn("the phase detector " + Mhz(f.pd_hz) + " is above " + Mhz(pd_max) + ", the " + mode +
+           " limit of the " + chip_.name);
     }
     if (pd_min && f.pd_hz.num < Int128{*pd_min} * f.pd_hz.den) {
-      Warn("the phase detector " + Mhz(f.pd_hz) + " is below " + Mhz(*pd_min) + ", the " + mode + " limit of the " + chip_.name);
+      Warn("the phase detector " + Mhz(f.pd_hz) + " is below " + Mhz(*pd_min) + ", the " + mode +
+           " limit of the " + chip_.name);
     }
     if (const Prescaler* prescaler = PrescalerOfRow()) {
-      const std::int64_t least = fractional ? prescaler->frac_n_min.value_or(prescaler->n_min) : prescaler->n_min;
+      const std::int64_t least =
+          fractional ? prescaler->frac_n_min.value_or(prescaler->n_min) : prescaler->n_min;
       if (row.integer < least) {
-        Warn("INT " + Int128Text(row.integer) + " is below " + std::to_string(least) + ", the least the " +
-             prescaler->name + " prescaler allows in " + mode + " mode");
+        Warn("INT " + Int128Text(row.integer) + " is below " + std::to_string(least) +
+             ", the least the " + prescaler->name + " prescaler allows in " + mode + " mode");
       }
-      if (prescaler->counted_max_hz && f.counted_hz.num > Int128{*prescaler->counted_max_hz} * f.counted_hz.den) {
+      if (prescaler->counted_max_hz &&
+          f.counted_hz.num > Int128{*prescaler->counted_max_hz} * f.counted_hz.den) {
         Warn("the " + prescaler->name + " prescaler counts " + Mhz(f.counted_hz) + ", above its " +
              Mhz(*prescaler->counted_max_hz) + " limit");
       }
     }
     const std::int64_t vco_min = chip_.VcoMinHz(row.output_divider);
     const std::int64_t vco_max = chip_.VcoMaxHz(row.output_divider);
-    if (f.vco_hz.num < Int128{vco_min} * f.vco_hz.den || f.vco_hz.num > Int128{vco_max} * f.vco_hz.den) {
-      Warn("the VCO " + Mhz(f.vco_hz) + " is outside " + ExactMhzText({vco_min, 1}) + "–" + Mhz(vco_max));
+    if (f.vco_hz.num < Int128{vco_min} * f.vco_hz.den ||
+        f.vco_hz.num > Int128{vco_max} * f.vco_hz.den) {
+      Warn("the VCO " + Mhz(f.vco_hz) + " is outside " + ExactMhzText({vco_min, 1}) + "–" +
+           Mhz(vco_max));
     }
     const std::optional<std::int64_t>& doubler_max = chip_.reference_path.doubler_input_max_hz;
-    if (row.path.doubled && doubler_max && reference_hz_.num > Int128{*doubler_max} * reference_hz_.den) {
-      Warn("the doubler's input " + Mhz(reference_hz_) + " is above its " + Mhz(*doubler_max) + " limit");
+    if (row.path.doubled && doubler_max &&
+        reference_hz_.num > Int128{*doubler_max} * reference_hz_.den) {
+      Warn("the doubler's input " + Mhz(reference_hz_) + " is above its " + Mhz(*doubler_max) +
+           " limit");
     }
   }
 
@@ -226,8 +292,10 @@ class Decoder {
   const Ratio& reference_hz_;
   DecodedWords decoded_;
   std::map<std::string, std::uint64_t> values_;
-  Int128 integer_ = 0, frac_ = 0, mod_ = 0, frac2_ = 0, mod2_ = 0, a_ = 0, b_ = 0, r_ = 0, pre_ = 0, multiplier_ = 0;
-  bool has_mod_ = false, has_mod2_ = false, has_counters_ = false, has_pre_ = false, has_multiplier_ = false;
+  Int128 integer_ = 0, frac_ = 0, mod_ = 0, frac2_ = 0, mod2_ = 0, a_ = 0, b_ = 0, r_ = 0, pre_ = 0,
+         multiplier_ = 0;
+  bool has_mod_ = false, has_mod2_ = false, has_counters_ = false, has_pre_ = false,
+       has_multiplier_ = false;
 };
 
 }  // namespace
@@ -238,7 +306,8 @@ std::vector<std::uint64_t> ReadRegisterWords(std::string_view text, const Regist
     const auto word = ParseWord(item);
     if (!word) Reject("'" + item + "' is not a hexadecimal word");
     if (*word & ~map.WordMask()) {
-      Reject("'" + item + "' is wider than the " + std::to_string(map.word_bits) + "-bit words of the " + map.name);
+      Reject("'" + item + "' is wider than the " + std::to_string(map.word_bits) +
+             "-bit words of the " + map.name);
     }
     words.push_back(*word);
     if (words.size() > map.write_order.size()) break;
@@ -246,24 +315,30 @@ std::vector<std::uint64_t> ReadRegisterWords(std::string_view text, const Regist
   return words;
 }
 
-DecodedWords DecodeRegisters(const RegisterMap& map, const ChipProfile& chip, const std::vector<std::uint64_t>& words,
-                             const Ratio& reference_hz) {
+DecodedWords DecodeRegisters(const RegisterMap& map, const ChipProfile& chip,
+                             const std::vector<std::uint64_t>& words, const Ratio& reference_hz) {
   if (words.size() != map.write_order.size()) {
-    Reject("the " + map.name + " has " + std::to_string(map.write_order.size()) + " registers; " +
-           (words.size() > map.write_order.size() ? "more than that" : std::to_string(words.size())) +
-           (words.size() == 1 ? " word was" : " words were") + " given");
+    Reject(
+        "the " + map.name + " has " + std::to_string(map.write_order.size()) + " registers; " +
+        (words.size() > map.write_order.size() ? "more than that" : std::to_string(words.size())) +
+        (words.size() == 1 ? " word was" : " words were") + " given");
   }
   std::map<int, std::uint64_t> by_register;
   std::map<int, std::size_t> first_word;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string which = "word " + std::to_string(i + 1) + " (0x" + HexWord(words[i], map.word_bits) + ")";
-    if (words[i] & ~map.WordMask()) Reject(which + " is wider than " + std::to_string(map.word_bits) + " bits");
+    const std::string which =
+        "word " + std::to_string(i + 1) + " (0x" + HexWord(words[i], map.word_bits) + ")";
+    if (words[i] & ~map.WordMask())
+      Reject(which + " is wider than " + std::to_string(map.word_bits) + " bits");
     const int number = map.AddressOf(words[i]);
-    if (std::find(map.write_order.begin(), map.write_order.end(), number) == map.write_order.end()) {
-      Reject(which + " names register " + std::to_string(number) + ", which the " + map.name + " has not");
+    if (std::find(map.write_order.begin(), map.write_order.end(), number) ==
+        map.write_order.end()) {
+      Reject(which + " names register " + std::to_string(number) + ", which the " + map.name +
+             " has not");
     }
     if (const auto seen = first_word.find(number); seen != first_word.end()) {
-      Reject(which + " names " + map.RegisterName(number) + ", as word " + std::to_string(seen->second + 1) + " does");
+      Reject(which + " names " + map.RegisterName(number) + ", as word " +
+             std::to_string(seen->second + 1) + " does");
     }
     first_word[number] = i;
     by_register[number] = words[i];

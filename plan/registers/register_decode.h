@@ -29,7 +29,7 @@ struct DecodedWords {
   // differs from what the rule gives for the row.
   RegisterSettings settings;
   std::optional<RowFrequencies> frequencies;  // none where a divider is 0
-  std::vector<std::string> warnings;          // each rule broken, in field order then frequency rules
+  std::vector<std::string> warnings;  // each rule broken, in field order then frequency rules
 };
 
 // The words of a pasted text (hexadecimal, "0x" optional, split at blanks,
@@ -40,7 +40,7 @@ std::vector<std::uint64_t> ReadRegisterWords(std::string_view text, const Regist
 // One word per register of the map, in any order, each naming its register
 // by its control bits. Throws RegisterWordsError for a wrong count, an
 // unknown register or a register given twice.
-DecodedWords DecodeRegisters(const RegisterMap& map, const ChipProfile& chip, const std::vector<std::uint64_t>& words,
-                             const Ratio& reference_hz);
+DecodedWords DecodeRegisters(const RegisterMap& map, const ChipProfile& chip,
+                             const std::vector<std::uint64_t>& words, const Ratio& reference_hz);
 
 }  // namespace quorvix::plan

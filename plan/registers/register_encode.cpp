@@ -10,10 +10,13 @@
 namespace quorvix::plan {
 namespace {
 
-[[noreturn]] void Refuse(const std::string& message) { throw RegisterValueError(Printable(message)); }
+[[noreturn]] void Refuse(const std::string& message) {
+  throw RegisterValueError(Printable(message));
+}
 
 bool HasRule(const RegisterMap& map, PlanRule rule) {
-  return std::any_of(map.fields.begin(), map.fields.end(), [&](const RegisterField& f) { return f.plan == rule; });
+  return std::any_of(map.fields.begin(), map.fields.end(),
+                     [&](const RegisterField& f) { return f.plan == rule; });
 }
 
 // The bits all slices of a split value hold together.
@@ -39,8 +42,8 @@ const ValueChoice* ChoiceNumbered(const RegisterField& field, std::int64_t numbe
 
 class Encoder {
  public:
-  Encoder(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row, const RegisterSettings& settings,
-          const Ratio& reference_hz)
+  Encoder(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row,
+          const RegisterSettings& settings, const Ratio& reference_hz)
       : map_(map), chip_(chip), row_(row), settings_(settings), reference_hz_(reference_hz) {}
 
   RegisterImage Encode() {
@@ -65,7 +68,8 @@ class Encoder {
   // Row features the map has no field for would be lost without a word.
   void CheckRowFits() const {
     const auto need = [&](bool needed, PlanRule rule, const std::string& what) {
-      if (needed && !HasRule(map_, rule)) Refuse("the " + map_.name + " register map has no field for " + what);
+      if (needed && !HasRule(map_, rule))
+        Refuse("the " + map_.name + " register map has no field for " + what);
     };
     need(row_.path.doubled, PlanRule::Doubler, "the reference doubler");
     need(row_.path.halved, PlanRule::DivideBy2, "the reference divide-by-2");
@@ -80,17 +84,20 @@ class Encoder {
   // A value of the row split over the fields of its rule.
   FieldValue RowSlice(const RegisterField& field, Int128 whole, const std::string& what) const {
     if (whole < 0 || (whole & ~SliceBits(map_, field)) != 0) {
-      Refuse(what + " " + Int128Text(whole) + " does not fit " + field.name + " (" + field.RangeText() + ")");
+      Refuse(what + " " + Int128Text(whole) + " does not fit " + field.name + " (" +
+             field.RangeText() + ")");
     }
-    const std::uint64_t value = static_cast<std::uint64_t>(whole >> field.plan_shift) & field.Mask();
+    const std::uint64_t value =
+        static_cast<std::uint64_t>(whole >> field.plan_shift) & field.Mask();
     if (!field.Allows(value)) {
-      Refuse(what + " " + Int128Text(whole) + ": " + field.name + " would hold " + std::to_string(value) +
-             ", outside its range " + field.RangeText());
+      Refuse(what + " " + Int128Text(whole) + ": " + field.name + " would hold " +
+             std::to_string(value) + ", outside its range " + field.RangeText());
     }
     return {&field, value, ValueOrigin::Row};
   }
 
-  FieldValue Chosen(const RegisterField& field, const ValueChoice* choice, const std::string& what) const {
+  FieldValue Chosen(const RegisterField& field, const ValueChoice* choice,
+                    const std::string& what) const {
     if (!choice) Refuse(field.name + " has no value for " + what);
     return {&field, choice->value, ValueOrigin::Row};
   }
@@ -117,34 +124,51 @@ class Encoder {
     if (field.fixed) return {&field, *field.fixed, ValueOrigin::Fixed};
     const std::optional<FractionalWords>& words = row_.fraction;
     switch (field.plan) {
-      case PlanRule::None: return SettingOrDefault(field);
-      case PlanRule::Int: return RowSlice(field, row_.integer, "INT");
-      case PlanRule::Frac: return RowSlice(field, words ? words->frac : 0, "FRAC");
-      case PlanRule::Frac2: return RowSlice(field, words ? words->frac2 : 0, "FRAC2");
-      case PlanRule::Mod: return words ? RowSlice(field, words->mod, "MOD") : SettingOrDefault(field);
-      case PlanRule::Mod2: return words ? RowSlice(field, words->mod2, "MOD2") : SettingOrDefault(field);
+      case PlanRule::None:
+        return SettingOrDefault(field);
+      case PlanRule::Int:
+        return RowSlice(field, row_.integer, "INT");
+      case PlanRule::Frac:
+        return RowSlice(field, words ? words->frac : 0, "FRAC");
+      case PlanRule::Frac2:
+        return RowSlice(field, words ? words->frac2 : 0, "FRAC2");
+      case PlanRule::Mod:
+        return words ? RowSlice(field, words->mod, "MOD") : SettingOrDefault(field);
+      case PlanRule::Mod2:
+        return words ? RowSlice(field, words->mod2, "MOD2") : SettingOrDefault(field);
       case PlanRule::ACounter:
       case PlanRule::BCounter: {
         const Prescaler* prescaler = PrescalerOfRow();
-        if (!prescaler || !prescaler->counters) Refuse(field.name + " needs a dual-modulus prescaler in the row");
+        if (!prescaler || !prescaler->counters)
+          Refuse(field.name + " needs a dual-modulus prescaler in the row");
         const Int128 p = prescaler->counters->modulus;
         return field.plan == PlanRule::ACounter ? RowSlice(field, row_.integer % p, "A")
                                                 : RowSlice(field, row_.integer / p, "B");
       }
-      case PlanRule::R: return RowSlice(field, row_.r, "R");
-      case PlanRule::Doubler: return RowSlice(field, row_.path.doubled ? 1 : 0, "the doubler");
-      case PlanRule::DivideBy2: return RowSlice(field, row_.path.halved ? 1 : 0, "the divide-by-2");
-      case PlanRule::PreDivider: return RowSlice(field, row_.path.pre_divider, "the pre-divider");
-      case PlanRule::RefMultiplier: return RowSlice(field, row_.path.multiplier, "the reference multiplier");
-      case PlanRule::Prescaler: return Chosen(field, ChoiceNamed(field, row_.prescaler), "the prescaler " + row_.prescaler);
+      case PlanRule::R:
+        return RowSlice(field, row_.r, "R");
+      case PlanRule::Doubler:
+        return RowSlice(field, row_.path.doubled ? 1 : 0, "the doubler");
+      case PlanRule::DivideBy2:
+        return RowSlice(field, row_.path.halved ? 1 : 0, "the divide-by-2");
+      case PlanRule::PreDivider:
+        return RowSlice(field, row_.path.pre_divider, "the pre-divider");
+      case PlanRule::RefMultiplier:
+        return RowSlice(field, row_.path.multiplier, "the reference multiplier");
+      case PlanRule::Prescaler:
+        return Chosen(field, ChoiceNamed(field, row_.prescaler), "the prescaler " + row_.prescaler);
       case PlanRule::OutputDivider:
         if (DividerFree(map_, field, row_.output_divider)) return SettingOrDefault(field);
-        return Chosen(field, ChoiceNumbered(field, row_.output_divider), "output divider " + std::to_string(row_.output_divider));
+        return Chosen(field, ChoiceNumbered(field, row_.output_divider),
+                      "output divider " + std::to_string(row_.output_divider));
       case PlanRule::OutputStage: {
         if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
-        const auto found = std::find_if(field.values.begin(), field.values.end(),
-                                        [&](const ValueChoice& c) { return c.ForDivider(row_.output_divider); });
-        if (found == field.values.end()) Refuse(field.name + " has no value for output divider " + std::to_string(row_.output_divider));
+        const auto found =
+            std::find_if(field.values.begin(), field.values.end(),
+                         [&](const ValueChoice& c) { return c.ForDivider(row_.output_divider); });
+        if (found == field.values.end())
+          Refuse(field.name + " has no value for output divider " +
+                 std::to_string(row_.output_divider));
         return {&field, found->value, ValueOrigin::Rule};
       }
       case PlanRule::Feedback:
@@ -153,18 +177,23 @@ class Encoder {
       case PlanRule::Mode: {
         if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
         const auto value = ModeValue(field, words.has_value());
-        if (!value) Refuse(field.name + " has no value for " + (words ? "fractional-N" : "integer-N") + " mode");
+        if (!value)
+          Refuse(field.name + " has no value for " + (words ? "fractional-N" : "integer-N") +
+                 " mode");
         return {&field, *value, ValueOrigin::Rule};
       }
       case PlanRule::ClockDivider: {
         if (const auto set = Setting(field)) return {&field, *set, ValueOrigin::Setting};
         const SplitValue split = SplitValueOf(map_, field);
-        const Ratio clock = field.clock == RegisterField::Clock::PhaseDetector ? pd_hz_ : reference_hz_;
-        const std::int64_t max_hz = ClockMaxHz(field, [&](const std::string& name) { return ValueOf(name); });
+        const Ratio clock =
+            field.clock == RegisterField::Clock::PhaseDetector ? pd_hz_ : reference_hz_;
+        const std::int64_t max_hz =
+            ClockMaxHz(field, [&](const std::string& name) { return ValueOf(name); });
         const auto value = ClockDividerValue(split.whole, clock, max_hz);
         if (!value) {
           Refuse(field.name + " cannot divide " + ExactMhzText(clock) + " MHz to at most " +
-                 SignificantDecimalText(max_hz, 1000, 15) + " kHz within " + split.whole.RangeText());
+                 SignificantDecimalText(max_hz, 1000, 15) + " kHz within " +
+                 split.whole.RangeText());
         }
         FieldValue slice = RowSlice(field, static_cast<std::int64_t>(*value), "the divider");
         slice.origin = ValueOrigin::Rule;
@@ -190,23 +219,28 @@ class Encoder {
 
 }  // namespace
 
-void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, const RegisterRow& row) {
+void CheckSettings(const RegisterMap& map, const RegisterSettings& settings,
+                   const RegisterRow& row) {
   const bool fractional = row.fraction.has_value();
   for (const auto& [name, value] : settings) {
     const RegisterField* field = map.Field(name);
     if (!field) Refuse("the " + map.name + " register map has no field " + name);
-    if (field->fixed) Refuse(name + " is reserved: the data sheet requires " + std::to_string(*field->fixed));
+    if (field->fixed)
+      Refuse(name + " is reserved: the data sheet requires " + std::to_string(*field->fixed));
     const bool modulus = field->plan == PlanRule::Mod || field->plan == PlanRule::Mod2;
     const bool divider = field->plan == PlanRule::OutputDivider;
-    if (!field->Settable() || (fractional && modulus) || (divider && !DividerFree(map, *field, row.output_divider))) {
+    if (!field->Settable() || (fractional && modulus) ||
+        (divider && !DividerFree(map, *field, row.output_divider))) {
       Refuse(name + " is taken from the plan row");
     }
-    if (!field->Allows(value)) Refuse(name + ": " + std::to_string(value) + " is outside its range " + field->RangeText());
+    if (!field->Allows(value))
+      Refuse(name + ": " + std::to_string(value) + " is outside its range " + field->RangeText());
   }
 }
 
-RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row,
-                              const RegisterSettings& settings, const Ratio& reference_hz) {
+RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip,
+                              const RegisterRow& row, const RegisterSettings& settings,
+                              const Ratio& reference_hz) {
   CheckSettings(map, settings, row);
   return Encoder(map, chip, row, settings, reference_hz).Encode();
 }

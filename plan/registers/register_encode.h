@@ -20,14 +20,16 @@ class RegisterValueError : public std::runtime_error {
 // it allows; MOD and MOD2 only while the row is integer-N (in fractional-N
 // the row gives them), the output divider only while the output stage
 // takes the VCO itself. Throws RegisterValueError.
-void CheckSettings(const RegisterMap& map, const RegisterSettings& settings, const RegisterRow& row);
+void CheckSettings(const RegisterMap& map, const RegisterSettings& settings,
+                   const RegisterRow& row);
 
 // The words for `row` in write order, with every field: the row's values,
 // the data sheet's rules for the row (unless set), the settings, then the
 // defaults and reserved values. `reference_hz` is the reference input.
 // Throws RegisterValueError for a bad setting, a row value outside its
 // field's range or bits, or a row the map has no field for.
-RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip, const RegisterRow& row,
-                              const RegisterSettings& settings, const Ratio& reference_hz);
+RegisterImage EncodeRegisters(const RegisterMap& map, const ChipProfile& chip,
+                              const RegisterRow& row, const RegisterSettings& settings,
+                              const Ratio& reference_hz);
 
 }  // namespace quorvix::plan

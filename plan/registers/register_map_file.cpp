@@ -13,14 +13,17 @@ namespace {
 
 using MapReader = TomlTableReader<RegisterMapError>;
 
-const std::vector<std::string_view> kMapKeys = {"chips", "source", "word_bits", "address", "write_order",
-                                                "register_names", "fields", "examples"};
+const std::vector<std::string_view> kMapKeys = {"chips",   "source",      "word_bits",
+                                                "address", "write_order", "register_names",
+                                                "fields",  "examples"};
 const std::vector<std::string_view> kFieldKeys = {
-    "register", "name", "lsb", "width", "meaning", "min", "max", "values", "default", "fixed",
-    "plan", "plan_shift", "clock", "clock_max_hz", "clock_max_when", "source"};
+    "register",       "name",    "lsb",   "width", "meaning",    "min",   "max",
+    "values",         "default", "fixed", "plan",  "plan_shift", "clock", "clock_max_hz",
+    "clock_max_when", "source"};
 const std::vector<std::string_view> kValueKeys = {"value", "meaning", "plan"};
 const std::vector<std::string_view> kWhenKeys = {"field", "value", "max_hz"};
-const std::vector<std::string_view> kExampleKeys = {"words", "reference_mhz", "output_mhz", "source"};
+const std::vector<std::string_view> kExampleKeys = {"words", "reference_mhz", "output_mhz",
+                                                    "source"};
 const std::vector<std::string_view> kAddressKeys = {"lsb", "width"};
 
 // A map is a few hundred fields at most; the LMX2594 has 113 registers.
@@ -30,28 +33,43 @@ struct RuleName {
   std::string_view name;
   PlanRule rule;
 };
-constexpr RuleName kRules[] = {
-    {"int", PlanRule::Int}, {"frac", PlanRule::Frac}, {"mod", PlanRule::Mod}, {"frac2", PlanRule::Frac2},
-    {"mod2", PlanRule::Mod2}, {"a_counter", PlanRule::ACounter}, {"b_counter", PlanRule::BCounter},
-    {"r", PlanRule::R}, {"doubler", PlanRule::Doubler}, {"divide_by_2", PlanRule::DivideBy2},
-    {"pre_divider", PlanRule::PreDivider}, {"ref_multiplier", PlanRule::RefMultiplier},
-    {"prescaler", PlanRule::Prescaler}, {"output_divider", PlanRule::OutputDivider},
-    {"output_stage", PlanRule::OutputStage},
-    {"feedback", PlanRule::Feedback}, {"mode", PlanRule::Mode}, {"clock_divider", PlanRule::ClockDivider}};
+constexpr RuleName kRules[] = {{"int", PlanRule::Int},
+                               {"frac", PlanRule::Frac},
+                               {"mod", PlanRule::Mod},
+                               {"frac2", PlanRule::Frac2},
+                               {"mod2", PlanRule::Mod2},
+                               {"a_counter", PlanRule::ACounter},
+                               {"b_counter", PlanRule::BCounter},
+                               {"r", PlanRule::R},
+                               {"doubler", PlanRule::Doubler},
+                               {"divide_by_2", PlanRule::DivideBy2},
+                               {"pre_divider", PlanRule::PreDivider},
+                               {"ref_multiplier", PlanRule::RefMultiplier},
+                               {"prescaler", PlanRule::Prescaler},
+                               {"output_divider", PlanRule::OutputDivider},
+                               {"output_stage", PlanRule::OutputStage},
+                               {"feedback", PlanRule::Feedback},
+                               {"mode", PlanRule::Mode},
+                               {"clock_divider", PlanRule::ClockDivider}};
 
 // The rules whose values stand for a named setting, and the names allowed
 // (empty: any name, the chip profile's prescalers).
 std::vector<std::string_view> NamesOf(PlanRule rule) {
   switch (rule) {
-    case PlanRule::Feedback: return {"vco", "divided"};
-    case PlanRule::Mode: return {"integer-n", "fractional-n"};
-    default: return {};
+    case PlanRule::Feedback:
+      return {"vco", "divided"};
+    case PlanRule::Mode:
+      return {"integer-n", "fractional-n"};
+    default:
+      return {};
   }
 }
 bool NamedRule(PlanRule rule) {
   return rule == PlanRule::Prescaler || rule == PlanRule::Feedback || rule == PlanRule::Mode;
 }
-bool NumberedRule(PlanRule rule) { return rule == PlanRule::OutputDivider || rule == PlanRule::ClockDivider; }
+bool NumberedRule(PlanRule rule) {
+  return rule == PlanRule::OutputDivider || rule == PlanRule::ClockDivider;
+}
 
 std::string Text(const MapReader& reader, const std::string& key) {
   const auto text = reader.OptionalText(key);
@@ -62,11 +80,13 @@ std::string Text(const MapReader& reader, const std::string& key) {
 
 int Small(const MapReader& reader, const std::string& key, int min, int max) {
   const std::int64_t value = reader.Whole(key, min);
-  if (value > max) reader.Fail(key, "(" + std::to_string(value) + ") must be at most " + std::to_string(max));
+  if (value > max)
+    reader.Fail(key, "(" + std::to_string(value) + ") must be at most " + std::to_string(max));
   return static_cast<int>(value);
 }
 
-std::optional<std::uint64_t> FieldValue(const MapReader& reader, const std::string& key, std::uint64_t mask) {
+std::optional<std::uint64_t> FieldValue(const MapReader& reader, const std::string& key,
+                                        std::uint64_t mask) {
   const auto value = reader.OptionalWhole(key, 0);
   if (!value) return std::nullopt;
   if (static_cast<std::uint64_t>(*value) > mask) {
@@ -91,28 +111,35 @@ ValueChoice ReadChoice(const MapReader& entry, const RegisterField& field) {
   if (!value) entry.Fail(entry.Table(), "value", "is missing");
   choice.value = *value;
   choice.meaning = Text(entry, "meaning");
-  const bool stands_for = NamedRule(field.plan) || NumberedRule(field.plan) || field.plan == PlanRule::OutputStage;
+  const bool stands_for =
+      NamedRule(field.plan) || NumberedRule(field.plan) || field.plan == PlanRule::OutputStage;
   if (!entry.Has("plan")) {
     // A mode or output-stage value the rule never picks (a MASH order of
     // its own, high impedance) is the user's to set.
     const bool optional = field.plan == PlanRule::Mode || field.plan == PlanRule::OutputStage;
-    if (stands_for && !optional) entry.Fail(entry.Table(), "plan", "is missing: the rule needs what each value stands for");
+    if (stands_for && !optional)
+      entry.Fail(entry.Table(), "plan", "is missing: the rule needs what each value stands for");
     return choice;
   }
   if (!stands_for) entry.Fail("plan", "has no meaning for this field's rule");
   if (field.plan == PlanRule::OutputStage) {
     const toml::array* range = entry.Table().get("plan")->as_array();
     const auto low = range && range->size() == 2 ? (*range)[0].value<std::int64_t>() : std::nullopt;
-    const auto high = range && range->size() == 2 ? (*range)[1].value<std::int64_t>() : std::nullopt;
-    if (!low || !high || *low < 1 || *low > *high) entry.Fail("plan", "must be [lowest, highest] output divider");
+    const auto high =
+        range && range->size() == 2 ? (*range)[1].value<std::int64_t>() : std::nullopt;
+    if (!low || !high || *low < 1 || *low > *high)
+      entry.Fail("plan", "must be [lowest, highest] output divider");
     choice.plan_dividers = {*low, *high};
   } else if (NamedRule(field.plan)) {
     choice.plan_name = entry.OptionalText("plan");
     const std::vector<std::string_view> names = NamesOf(field.plan);
     if (choice.plan_name->empty() ||
-        (!names.empty() && std::find(names.begin(), names.end(), *choice.plan_name) == names.end())) {
+        (!names.empty() &&
+         std::find(names.begin(), names.end(), *choice.plan_name) == names.end())) {
       entry.Fail("plan", "must name a setting of the rule" +
-                             (names.empty() ? std::string() : " (" + std::string(names[0]) + " or " + std::string(names[1]) + ")"));
+                             (names.empty() ? std::string()
+                                            : " (" + std::string(names[0]) + " or " +
+                                                  std::string(names[1]) + ")"));
     }
   } else {
     choice.plan_number = entry.OptionalWhole("plan", 1);
@@ -123,12 +150,14 @@ ValueChoice ReadChoice(const MapReader& entry, const RegisterField& field) {
 RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
   RegisterField field;
   field.name = Text(entry, "name");
-  if (!std::all_of(field.name.begin(), field.name.end(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; })) {
+  if (!std::all_of(field.name.begin(), field.name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      })) {
     entry.Fail("name", "must be capitals, digits and _");
   }
   field.register_number = Small(entry, "register", 0, (1 << map.address_width) - 1);
-  if (std::find(map.write_order.begin(), map.write_order.end(), field.register_number) == map.write_order.end()) {
+  if (std::find(map.write_order.begin(), map.write_order.end(), field.register_number) ==
+      map.write_order.end()) {
     entry.Fail("register", "is not in write_order");
   }
   field.lsb = Small(entry, "lsb", 0, map.word_bits - 1);
@@ -136,13 +165,15 @@ RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
   field.meaning = Text(entry, "meaning");
   Text(entry, "source");
   if (const auto rule = entry.OptionalText("plan")) {
-    const auto found = std::find_if(std::begin(kRules), std::end(kRules), [&](const RuleName& r) { return r.name == *rule; });
+    const auto found = std::find_if(std::begin(kRules), std::end(kRules),
+                                    [&](const RuleName& r) { return r.name == *rule; });
     if (found == std::end(kRules)) entry.Fail("plan", "names no rule: '" + *rule + "'");
     field.plan = found->rule;
     field.plan_shift = static_cast<int>(entry.OptionalWhole("plan_shift", 0).value_or(0));
     // Row values stay small enough that every frequency computed from
     // them fits 128-bit exact arithmetic.
-    if (field.plan_shift + field.width > 40) entry.Fail("plan_shift", "and width reach past bit 40 of the row's value");
+    if (field.plan_shift + field.width > 40)
+      entry.Fail("plan_shift", "and width reach past bit 40 of the row's value");
   } else if (entry.Has("plan_shift")) {
     entry.Fail("plan_shift", "needs plan");
   }
@@ -151,19 +182,24 @@ RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
   entry.Ordered(std::optional(field.min), std::optional(field.max), "min", "max");
   for (const toml::table* table : entry.Tables("values", kValueKeys, "{value, meaning, plan}")) {
     const ValueChoice choice = ReadChoice(entry.Nested(*table, "values."), field);
-    if (field.Choice(choice.value)) entry.Nested(*table, "values.").Fail("value", "is listed twice");
-    if (choice.value < field.min || choice.value > field.max) entry.Nested(*table, "values.").Fail("value", "is outside min..max");
+    if (field.Choice(choice.value))
+      entry.Nested(*table, "values.").Fail("value", "is listed twice");
+    if (choice.value < field.min || choice.value > field.max)
+      entry.Nested(*table, "values.").Fail("value", "is outside min..max");
     field.values.push_back(choice);
   }
-  if (NamedRule(field.plan) || field.plan == PlanRule::OutputDivider || field.plan == PlanRule::OutputStage) {
-    if (field.values.empty()) entry.Fail(entry.Table(), "values", "is missing: the rule needs what each value stands for");
+  if (NamedRule(field.plan) || field.plan == PlanRule::OutputDivider ||
+      field.plan == PlanRule::OutputStage) {
+    if (field.values.empty())
+      entry.Fail(entry.Table(), "values", "is missing: the rule needs what each value stands for");
   }
   field.fixed = FieldValue(entry, "fixed", field.Mask());
   field.default_value = FieldValue(entry, "default", field.Mask());
   if (field.fixed && (field.plan != PlanRule::None || field.default_value)) {
     entry.Fail("fixed", "leaves no room for plan or default");
   }
-  if (field.fixed && !field.Allows(*field.fixed)) entry.Fail("fixed", "is not among the field's values");
+  if (field.fixed && !field.Allows(*field.fixed))
+    entry.Fail("fixed", "is not among the field's values");
   if (field.default_value && !field.Allows(*field.default_value)) {
     entry.Fail("default", "is not among the field's values (" + field.RangeText() + ")");
   }
@@ -180,9 +216,11 @@ RegisterField ReadField(const MapReader& entry, const RegisterMap& map) {
       entry.Fail(entry.Table(), "clock", "must be \"pd\" or \"reference\"");
     }
     field.clock_max_hz = entry.Whole("clock_max_hz", 1);
-    for (const toml::table* table : entry.Tables("clock_max_when", kWhenKeys, "{field, value, max_hz}")) {
+    for (const toml::table* table :
+         entry.Tables("clock_max_when", kWhenKeys, "{field, value, max_hz}")) {
       const MapReader when = entry.Nested(*table, "clock_max_when.");
-      field.clock_max_when.push_back({Text(when, "field"), static_cast<std::uint64_t>(when.Whole("value", 0)),
+      field.clock_max_when.push_back({Text(when, "field"),
+                                      static_cast<std::uint64_t>(when.Whole("value", 0)),
                                       when.Whole("max_hz", 1)});
     }
   } else {
@@ -201,7 +239,8 @@ void CheckCoverage(const MapReader& reader, const RegisterMap& map) {
     for (const RegisterField& field : map.fields) {
       if (field.register_number != number) continue;
       const std::uint64_t bits = field.Mask() << field.lsb;
-      if (covered & bits) reader.Fail("fields", field.name + " overlaps other bits of " + map.RegisterName(number));
+      if (covered & bits)
+        reader.Fail("fields", field.name + " overlaps other bits of " + map.RegisterName(number));
       covered |= bits;
     }
     if (covered != map.WordMask()) {
@@ -213,12 +252,15 @@ void CheckCoverage(const MapReader& reader, const RegisterMap& map) {
 
 PublishedSet ReadExample(const MapReader& entry, const RegisterMap& map) {
   PublishedSet example;
-  const toml::array* words = entry.Table().get("words") ? entry.Table().get("words")->as_array() : nullptr;
+  const toml::array* words =
+      entry.Table().get("words") ? entry.Table().get("words")->as_array() : nullptr;
   if (!words) entry.Fail(entry.Table(), "words", "must be a list of hexadecimal strings");
   for (const toml::node& item : *words) {
     const auto text = item.value<std::string>();
     const auto word = text ? ParseWord(*text) : std::nullopt;
-    if (!word || (*word & ~map.WordMask())) entry.Fail(item, "words", "holds hexadecimal words of " + std::to_string(map.word_bits) + " bits");
+    if (!word || (*word & ~map.WordMask()))
+      entry.Fail(item, "words",
+                 "holds hexadecimal words of " + std::to_string(map.word_bits) + " bits");
     example.words.push_back(*word);
   }
   example.reference_mhz = MhzText(entry, "reference_mhz");
@@ -234,7 +276,8 @@ RegisterMap ReadMap(const std::string& path, const std::string& name, const toml
   map.name = name;
   Text(reader, "source");
   const toml::array* chips = table.get("chips") ? table.get("chips")->as_array() : nullptr;
-  if (!chips || chips->empty()) reader.Fail(table, "chips", "must list the chip profiles the map programs");
+  if (!chips || chips->empty())
+    reader.Fail(table, "chips", "must list the chip profiles the map programs");
   for (const toml::node& chip : *chips) {
     const auto text = chip.value<std::string>();
     if (!text || text->empty()) reader.Fail(chip, "chips", "holds chip names");
@@ -246,43 +289,51 @@ RegisterMap ReadMap(const std::string& path, const std::string& name, const toml
   const MapReader address_reader = reader.Nested(*address, "address.");
   address_reader.CheckKeys(kAddressKeys);
   map.address_lsb = Small(address_reader, "lsb", 0, map.word_bits - 1);
-  map.address_width = Small(address_reader, "width", 1, std::min(16, map.word_bits - map.address_lsb));
+  map.address_width =
+      Small(address_reader, "width", 1, std::min(16, map.word_bits - map.address_lsb));
   const auto order = reader.OptionalWholeList("write_order", 0);
   if (!order) reader.Fail(table, "write_order", "is missing");
   if (order->size() > kMaxRegisters) reader.Fail("write_order", "lists too many registers");
   for (const std::int64_t number : *order) {
-    if (number >= (std::int64_t{1} << map.address_width)) reader.Fail("write_order", "names a register the address bits cannot hold");
+    if (number >= (std::int64_t{1} << map.address_width))
+      reader.Fail("write_order", "names a register the address bits cannot hold");
     map.write_order.push_back(static_cast<int>(number));
   }
   if (const toml::node* names = table.get("register_names")) {
-    if (!names->is_table()) reader.Fail(*names, "register_names", "must be a table { 0 = \"name\" }");
+    if (!names->is_table())
+      reader.Fail(*names, "register_names", "must be a table { 0 = \"name\" }");
     for (const auto& [key, node] : *names->as_table()) {
       const auto number = ParseWord(std::string(key.str()), 10);
       const auto text = node.value<std::string>();
-      if (!number || std::find(map.write_order.begin(), map.write_order.end(), static_cast<int>(*number)) == map.write_order.end()) {
-        reader.Fail(node, "register_names", "names a register not in write_order: " + std::string(key.str()));
+      if (!number || std::find(map.write_order.begin(), map.write_order.end(),
+                               static_cast<int>(*number)) == map.write_order.end()) {
+        reader.Fail(node, "register_names",
+                    "names a register not in write_order: " + std::string(key.str()));
       }
       if (!text || text->empty()) reader.Fail(node, "register_names", "holds names");
       map.register_names[static_cast<int>(*number)] = *text;
     }
   }
   std::set<std::string> names;
-  for (const toml::table* entry : reader.Tables("fields", kFieldKeys, "{register, name, lsb, width, ...}")) {
+  for (const toml::table* entry :
+       reader.Tables("fields", kFieldKeys, "{register, name, lsb, width, ...}")) {
     RegisterField field = ReadField(reader.Nested(*entry, "fields."), map);
-    if (!names.insert(field.name).second) reader.Nested(*entry, "fields.").Fail("name", "'" + field.name + "' is used twice");
+    if (!names.insert(field.name).second)
+      reader.Nested(*entry, "fields.").Fail("name", "'" + field.name + "' is used twice");
     map.fields.push_back(std::move(field));
   }
   for (const RegisterField& field : map.fields) {
     for (const ClockLimitWhen& when : field.clock_max_when) {
       const RegisterField* other = map.Field(when.field);
       if (!other || !other->Settable() || !other->Allows(when.value)) {
-        reader.Fail("fields", field.name + ".clock_max_when names no settable field value " + when.field + " = " +
-                                  std::to_string(when.value));
+        reader.Fail("fields", field.name + ".clock_max_when names no settable field value " +
+                                  when.field + " = " + std::to_string(when.value));
       }
     }
   }
   CheckCoverage(reader, map);
-  for (const toml::table* entry : reader.Tables("examples", kExampleKeys, "{words, reference_mhz, output_mhz, source}")) {
+  for (const toml::table* entry :
+       reader.Tables("examples", kExampleKeys, "{words, reference_mhz, output_mhz, source}")) {
     map.examples.push_back(ReadExample(reader.Nested(*entry, "examples."), map));
   }
   return map;
@@ -300,13 +351,15 @@ std::vector<RegisterMap> ReadRegisterMaps(std::string_view text, const std::stri
   std::vector<RegisterMap> maps;
   for (const auto& [key, node] : document) {
     if (key.str() != "maps" || !node.is_table()) {
-      throw RegisterMapError(Printable(TomlPlace(path, node.source()) + ": " + std::string(key.str())) +
-                             " is not a [maps.NAME] table");
+      throw RegisterMapError(
+          Printable(TomlPlace(path, node.source()) + ": " + std::string(key.str())) +
+          " is not a [maps.NAME] table");
     }
     for (const auto& [name, table] : *node.as_table()) {
       if (!table.is_table()) {
-        throw RegisterMapError(Printable(TomlPlace(path, table.source()) + ": maps." + std::string(name.str())) +
-                               " must be a table");
+        throw RegisterMapError(
+            Printable(TomlPlace(path, table.source()) + ": maps." + std::string(name.str())) +
+            " must be a table");
       }
       maps.push_back(ReadMap(path, std::string(name.str()), *table.as_table()));
     }

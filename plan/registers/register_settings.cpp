@@ -9,8 +9,10 @@
 namespace quorvix::plan {
 namespace {
 
-void Add(RegisterSettings& settings, const std::string& name, std::uint64_t value, const std::string& place) {
-  if (!settings.emplace(name, value).second) throw RegisterValueError(Printable(place + name + " is set twice"));
+void Add(RegisterSettings& settings, const std::string& name, std::uint64_t value,
+         const std::string& place) {
+  if (!settings.emplace(name, value).second)
+    throw RegisterValueError(Printable(place + name + " is set twice"));
 }
 
 }  // namespace
@@ -22,7 +24,8 @@ void AddSetting(RegisterSettings& settings, const std::string& text) {
   const bool hex = value_text.starts_with("0x") || value_text.starts_with("0X");
   const auto value = ParseWord(value_text, hex ? 16 : 10);
   if (name.empty() || !value) {
-    throw RegisterValueError(Printable("'" + text + "' is not NAME=VALUE with a whole number (decimal or 0x hexadecimal)"));
+    throw RegisterValueError(Printable(
+        "'" + text + "' is not NAME=VALUE with a whole number (decimal or 0x hexadecimal)"));
   }
   Add(settings, name, *value, "");
 }
@@ -38,7 +41,8 @@ void AddSettingsText(RegisterSettings& settings, std::string_view text, const st
     const std::string place = TomlPlace(path, node.source()) + ": ";
     const auto value = node.is_integer() ? node.value<std::int64_t>() : std::nullopt;
     if (!value || *value < 0) {
-      throw RegisterValueError(Printable(place + std::string(key.str()) + " must be a whole number from 0"));
+      throw RegisterValueError(
+          Printable(place + std::string(key.str()) + " must be a whole number from 0"));
     }
     Add(settings, std::string(key.str()), static_cast<std::uint64_t>(*value), place);
   }

@@ -17,12 +17,15 @@ Ratio Times(const Ratio& a, const Ratio& b) {
 
 }  // namespace
 
-std::optional<RowFrequencies> FrequenciesOf(const RegisterRow& row, const ChipProfile& chip, const Ratio& reference_hz) {
+std::optional<RowFrequencies> FrequenciesOf(const RegisterRow& row, const ChipProfile& chip,
+                                            const Ratio& reference_hz) {
   const PathSetting& path = row.path;
-  if (row.r <= 0 || path.pre_divider <= 0 || row.output_divider <= 0 || reference_hz.den == 0) return std::nullopt;
+  if (row.r <= 0 || path.pre_divider <= 0 || row.output_divider <= 0 || reference_hz.den == 0)
+    return std::nullopt;
   RowFrequencies f;
-  f.pd_hz = Times(reference_hz, ReducedRatio(Int128{path.doubled ? 2 : 1} * path.multiplier,
-                                             Int128{path.pre_divider} * row.r * (path.halved ? 2 : 1)));
+  f.pd_hz =
+      Times(reference_hz, ReducedRatio(Int128{path.doubled ? 2 : 1} * path.multiplier,
+                                       Int128{path.pre_divider} * row.r * (path.halved ? 2 : 1)));
   if (const auto& words = row.fraction) {
     if (words->mod <= 0 || words->mod2 <= 0) return std::nullopt;
     // N = INT + (FRAC · MOD2 + FRAC2) / (MOD · MOD2)
@@ -31,9 +34,10 @@ std::optional<RowFrequencies> FrequenciesOf(const RegisterRow& row, const ChipPr
   } else {
     f.n = {row.integer, 1};
   }
-  const std::int64_t inside = row.divided_feedback
-                                  ? std::min(row.output_divider, chip.feedback_divider_max.value_or(row.output_divider))
-                                  : 1;
+  const std::int64_t inside =
+      row.divided_feedback
+          ? std::min(row.output_divider, chip.feedback_divider_max.value_or(row.output_divider))
+          : 1;
   f.counted_hz = Times(f.n, f.pd_hz);
   f.vco_hz = Times(f.counted_hz, {inside, 1});
   f.output_hz = ReducedRatio(f.vco_hz.num, f.vco_hz.den * row.output_divider);
@@ -58,7 +62,8 @@ std::string ExactMhzText(const Ratio& hz) {
   // On 256 bits: a denominator of many bits times 15 digits overflows 128.
   const bool negative = mhz.num < 0;
   const UInt128 size = static_cast<UInt128>(negative ? -mhz.num : mhz.num);
-  if (CompareProducts(static_cast<UInt128>(digits), static_cast<UInt128>(mhz.den), size, static_cast<UInt128>(scale)) == 0) {
+  if (CompareProducts(static_cast<UInt128>(digits), static_cast<UInt128>(mhz.den), size,
+                      static_cast<UInt128>(scale)) == 0) {
     return text;
   }
   return text + " (exactly " + Int128Text(hz.num) + "/" + Int128Text(hz.den) + " Hz)";

@@ -10,15 +10,16 @@
 namespace quorvix::plan {
 
 struct RowFrequencies {
-  Ratio pd_hz;      // f_REF × (1 + D) × M / (R_pre × R × (1 + T))
-  Ratio n;          // INT + (FRAC + FRAC2 / MOD2) / MOD
-  Ratio vco_hz;     // N × f_PD × the part of the output divider inside the loop
-  Ratio counted_hz; // what N counts: VCO over that part
-  Ratio output_hz;  // VCO / D
+  Ratio pd_hz;       // f_REF × (1 + D) × M / (R_pre × R × (1 + T))
+  Ratio n;           // INT + (FRAC + FRAC2 / MOD2) / MOD
+  Ratio vco_hz;      // N × f_PD × the part of the output divider inside the loop
+  Ratio counted_hz;  // what N counts: VCO over that part
+  Ratio output_hz;   // VCO / D
 };
 
 // Nullopt where a divider is 0 (R, MOD, MOD2, D, R_pre), so nothing is set.
-std::optional<RowFrequencies> FrequenciesOf(const RegisterRow& row, const ChipProfile& chip, const Ratio& reference_hz);
+std::optional<RowFrequencies> FrequenciesOf(const RegisterRow& row, const ChipProfile& chip,
+                                            const Ratio& reference_hz);
 
 // "1000", or "333.333333333333 (exactly 1000000000/3 Hz)": MHz to 15
 // significant digits, and the exact fraction where those are not exact.

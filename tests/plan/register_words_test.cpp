@@ -46,6 +46,17 @@ class RegisterWords : public ::testing::Test {
 std::vector<ChipProfile>* RegisterWords::chips_ = nullptr;
 std::vector<RegisterMap>* RegisterWords::maps_ = nullptr;
 
+// The message `run` is refused with, or "" when it runs through.
+template <class Error, class Run>
+std::string MessageOf(const Run& run) {
+  try {
+    run();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 // The row of the published ADF4351 set: 1 GHz from 10 MHz, INT 400 on the
 // 8/9 prescaler at R 1, the output divided by 4.
 RegisterRow PublishedRow() {
@@ -58,7 +69,8 @@ RegisterRow PublishedRow() {
 }
 
 // Each word by the register it names.
-std::map<int, std::uint64_t> ByRegister(const RegisterMap& map, const std::vector<std::uint64_t>& words) {
+std::map<int, std::uint64_t> ByRegister(const RegisterMap& map,
+                                        const std::vector<std::uint64_t>& words) {
   std::map<int, std::uint64_t> by;
   for (const std::uint64_t word : words) by[map.AddressOf(word)] = word;
   return by;
@@ -103,13 +115,15 @@ TEST_F(RegisterWords, PublishedSetsDecodeToTheirOutputAndEncodeBackBitForBit) {
   for (const RegisterMap& map : *maps_) {
     const ChipProfile& chip = Chip(map.chips.front());
     for (const PublishedSet& example : map.examples) {
-      SCOPED_TRACE(map.name + " " + example.output_mhz + " MHz from " + example.reference_mhz + " MHz: " + example.source);
+      SCOPED_TRACE(map.name + " " + example.output_mhz + " MHz from " + example.reference_mhz +
+                   " MHz: " + example.source);
       const Ratio reference = Hz(example.reference_mhz);
       const DecodedWords decoded = DecodeRegisters(map, chip, example.words, reference);
       ASSERT_TRUE(decoded.frequencies);
       EXPECT_TRUE(Equal(decoded.frequencies->output_hz, Hz(example.output_mhz)))
           << ExactMhzText(decoded.frequencies->output_hz);
-      const RegisterImage again = EncodeRegisters(map, chip, decoded.row, decoded.settings, reference);
+      const RegisterImage again =
+          EncodeRegisters(map, chip, decoded.row, decoded.settings, reference);
       EXPECT_EQ(ByRegister(again), ByRegister(map, example.words));
       ++sets;
     }
@@ -126,14 +140,20 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
     bool fractional;
   };
   const Case cases[] = {
-      {"ADF4351", "1000", "1", "10", false},      {"ADF4351", "2400.001", "1", "25", true},
-      {"ADF4351", "9750", "4", "25", true},       {"ADF4350", "137.5", "1", "10", true},
-      {"ADF5355", "2112.8", "1", "122.88", true}, {"ADF4355", "6000.001", "1", "100", true},
-      {"ADF4356", "5000.0001", "1", "61.44", true}, {"MAX2870", "1000.001", "1", "100", true},
-      {"MAX2871", "23.5", "1", "10", true},       {"ADF4106", "5800", "1", "10", false},
+      {"ADF4351", "1000", "1", "10", false},
+      {"ADF4351", "2400.001", "1", "25", true},
+      {"ADF4351", "9750", "4", "25", true},
+      {"ADF4350", "137.5", "1", "10", true},
+      {"ADF5355", "2112.8", "1", "122.88", true},
+      {"ADF4355", "6000.001", "1", "100", true},
+      {"ADF4356", "5000.0001", "1", "61.44", true},
+      {"MAX2870", "1000.001", "1", "100", true},
+      {"MAX2871", "23.5", "1", "10", true},
+      {"ADF4106", "5800", "1", "10", false},
       {"ADF4002", "100", "1", "10", false},
       // The VCO itself (D 1), the ÷2 divider and one that needs the divider's buffer.
-      {"LMX2594", "12000.001", "1", "100", true}, {"LMX2594", "5178", "1", "100", true},
+      {"LMX2594", "12000.001", "1", "100", true},
+      {"LMX2594", "5178", "1", "100", true},
       {"LMX2594", "1000", "1", "100", false},
   };
   for (const Case& c : cases) {
@@ -158,7 +178,8 @@ TEST_F(RegisterWords, PlannedRowsComeBackFromTheirWords) {
       EXPECT_THAT(decoded.warnings, ::testing::IsEmpty());
       ASSERT_TRUE(decoded.frequencies);
       const Ratio wanted = Hz(c.local);
-      EXPECT_TRUE(Equal(decoded.frequencies->output_hz, {wanted.num, wanted.den * std::stoll(c.multiplier)}))
+      EXPECT_TRUE(Equal(decoded.frequencies->output_hz,
+                        {wanted.num, wanted.den * std::stoll(c.multiplier)}))
           << ExactMhzText(decoded.frequencies->output_hz);
       // Settings left alone come back as the defaults they were.
       for (const auto& [name, value] : decoded.settings) {
@@ -175,7 +196,10 @@ TEST_F(RegisterWords, SettingsComeBackAndRuleFieldsKeepWhatTheUserSet) {
   const ChipProfile& chip = Chip("ADF4351");
   const RegisterMap& map = Map("ADF4351");
   const RegisterRow row = PublishedRow();
-  RegisterSettings settings = {{"CP_CURRENT", 15}, {"MOD", 100}, {"LDF", 0}, {"BAND_SELECT_DIVIDER", 200},
+  RegisterSettings settings = {{"CP_CURRENT", 15},
+                               {"MOD", 100},
+                               {"LDF", 0},
+                               {"BAND_SELECT_DIVIDER", 200},
                                {"OUTPUT_POWER", 0}};
   const RegisterImage image = EncodeRegisters(map, chip, row, settings, Hz("10"));
   std::vector<std::uint64_t> words;
@@ -185,7 +209,8 @@ TEST_F(RegisterWords, SettingsComeBackAndRuleFieldsKeepWhatTheUserSet) {
   for (const auto& [name, value] : settings) EXPECT_EQ(decoded.settings.at(name), value) << name;
   // The rule's own value is not a setting; a value against it is, and is told.
   EXPECT_EQ(decoded.settings.count("LDP"), 0u);
-  EXPECT_THAT(decoded.warnings, ::testing::ElementsAre(HasSubstr("LDF holds 0, the fractional-N value")));
+  EXPECT_THAT(decoded.warnings,
+              ::testing::ElementsAre(HasSubstr("LDF holds 0, the fractional-N value")));
   // Each decoded field says where such a value comes from.
   std::map<std::string, ValueOrigin> origins;
   for (const FieldValue& value : decoded.image.fields) origins[value.field->name] = value.origin;
@@ -206,23 +231,25 @@ TEST_F(RegisterWords, AFractionalRowKeepsItsModuliAndTakesOtherSettings) {
   row.prescaler = "4/5";
   row.output_divider = 2;
   row.fraction = FractionalWords{68, 13019818, 1 << 24, 2, 3};
-  const DecodedWords decoded = DecodeRegisters(map, chip, [&] {
-    std::vector<std::uint64_t> words;
-    for (const RegisterWord& word : EncodeRegisters(map, chip, row, {{"CP_CURRENT", 15}}, Hz("122.88")).words) {
-      words.push_back(word.word);
-    }
-    return words;
-  }(), Hz("122.88"));
+  const DecodedWords decoded = DecodeRegisters(
+      map, chip,
+      [&] {
+        std::vector<std::uint64_t> words;
+        for (const RegisterWord& word :
+             EncodeRegisters(map, chip, row, {{"CP_CURRENT", 15}}, Hz("122.88")).words) {
+          words.push_back(word.word);
+        }
+        return words;
+      }(),
+      Hz("122.88"));
   EXPECT_EQ(decoded.row, row);
   EXPECT_EQ(decoded.settings.at("CP_CURRENT"), 15u);
   EXPECT_EQ(decoded.settings.count("MOD2"), 0u);
   for (const char* modulus : {"MOD2"}) {
-    try {
-      EncodeRegisters(map, chip, row, {{modulus, 5}}, Hz("122.88"));
-      ADD_FAILURE() << modulus;
-    } catch (const RegisterValueError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(std::string(modulus) + " is taken from the plan row"));
-    }
+    EXPECT_THAT(MessageOf<RegisterValueError>([&] {
+                  EncodeRegisters(map, chip, row, {{modulus, 5}}, Hz("122.88"));
+                }),
+                HasSubstr(std::string(modulus) + " is taken from the plan row"));
   }
 }
 
@@ -232,7 +259,8 @@ TEST_F(RegisterWords, AFractionalRowKeepsItsModuliAndTakesOtherSettings) {
 TEST_F(RegisterWords, ThePlanRowOfDecodedWordsIsWrittenWithTheReferencesSeparator) {
   const ChipProfile& chip = Chip("ADF4351");
   const RegisterMap& map = Map("ADF4351");
-  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42, 0x000004B3, 0x00A503FC, 0x00580005};
+  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42,
+                                                0x000004B3, 0x00A503FC, 0x00580005};
   struct Case {
     std::string reference_mhz;
     char separator;
@@ -259,7 +287,8 @@ TEST_F(RegisterWords, ThePlanRowOfDecodedWordsIsWrittenWithTheReferencesSeparato
 TEST_F(RegisterWords, DecodedWordsNameEveryRuleTheyBreak) {
   const ChipProfile& chip = Chip("ADF4351");
   const RegisterMap& map = Map("ADF4351");
-  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42, 0x000004B3, 0x00A503FC, 0x00580005};
+  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42,
+                                                0x000004B3, 0x00A503FC, 0x00580005};
   struct Case {
     std::vector<std::pair<std::string, std::uint64_t>> changes;
     std::string reference_mhz;
@@ -267,16 +296,24 @@ TEST_F(RegisterWords, DecodedWordsNameEveryRuleTheyBreak) {
   };
   const Case cases[] = {
       {{{"INT", 20}}, "10", "INT holds 20, outside its range 23–65535"},
-      {{{"INT", 70}}, "10", "INT 70 is below 75, the least the 8/9 prescaler allows in integer-N mode"},
+      {{{"INT", 70}},
+       "10",
+       "INT 70 is below 75, the least the 8/9 prescaler allows in integer-N mode"},
       {{{"MOD", 1}}, "10", "MOD holds 1, outside its range 2–4095"},
       {{{"FRAC", 100}}, "10", "FRAC 100 is not below MOD 100"},
       {{{"R_COUNTER", 0}}, "10", "the words set no frequency"},
-      {{{"BAND_SELECT_DIVIDER", 40}}, "10", "BAND_SELECT_DIVIDER: the clock 0.25 MHz is above its 0.125 MHz limit"},
+      {{{"BAND_SELECT_DIVIDER", 40}},
+       "10",
+       "BAND_SELECT_DIVIDER: the clock 0.25 MHz is above its 0.125 MHz limit"},
       {{{"RESERVED_R5_19", 0}}, "10", "RESERVED_R5_19 holds 0; the data sheet requires 3"},
       {{{"FEEDBACK", 0}}, "10", "the VCO 16000 MHz is outside 2200–4400 MHz"},
       {{{"PRESCALER", 0}}, "10", "the 4/5 prescaler counts 4000 MHz, above its 3600 MHz limit"},
-      {{{"R_COUNTER", 1}}, "100", "the phase detector 100 MHz is above 90 MHz, the integer-N limit of the ADF4351"},
-      {{{"FRAC", 1}}, "40", "the phase detector 40 MHz is above 32 MHz, the fractional-N limit of the ADF4351"},
+      {{{"R_COUNTER", 1}},
+       "100",
+       "the phase detector 100 MHz is above 90 MHz, the integer-N limit of the ADF4351"},
+      {{{"FRAC", 1}},
+       "40",
+       "the phase detector 40 MHz is above 32 MHz, the fractional-N limit of the ADF4351"},
       {{{"DOUBLER", 1}}, "40", "the doubler's input 40 MHz is above its 30 MHz limit"},
       {{{"MOD", 1}, {"FRAC", 1}}, "10", "FRAC 1 is not below MOD 1"},
   };
@@ -304,22 +341,21 @@ TEST_F(RegisterWords, BadWordsAndBadSettingsAreRefusedWithTheirMessage) {
   };
   const WordCase word_cases[] = {
       {"0x00C80000 0x08008321", "the ADF4351 has 6 registers; 2 words were given"},
-      {"0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580005 0x0", "more than that words were given"},
+      {"0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580005 0x0",
+       "more than that words were given"},
       {"0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580007",
        "word 6 (0x00580007) names register 7, which the ADF4351 has not"},
-      {"0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580002", "word 6 (0x00580002) names R2: R counter"},
+      {"0x00C80000 0x08008321 0x00004E42 0x000004B3 0x00A503FC 0x00580002",
+       "word 6 (0x00580002) names R2: R counter"},
       {"0x00C80000 0x0800832G", "'0x0800832G' is not a hexadecimal word"},
       {"0x100C80000", "is wider than the 32-bit words of the ADF4351"},
       {"", "the ADF4351 has 6 registers; 0 words were given"},
   };
   for (const WordCase& c : word_cases) {
     SCOPED_TRACE(c.text);
-    try {
-      DecodeRegisters(map, chip, ReadRegisterWords(c.text, map), Hz("10"));
-      ADD_FAILURE() << "decoded";
-    } catch (const RegisterWordsError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-    }
+    EXPECT_THAT(MessageOf<RegisterWordsError>(
+                    [&] { DecodeRegisters(map, chip, ReadRegisterWords(c.text, map), Hz("10")); }),
+                HasSubstr(c.message));
   }
   const RegisterRow integer_row = PublishedRow();
   RegisterRow fractional_row = integer_row;
@@ -332,20 +368,21 @@ TEST_F(RegisterWords, BadWordsAndBadSettingsAreRefusedWithTheirMessage) {
   const SettingCase setting_cases[] = {
       {{{"CP_CURRENT", 16}}, &integer_row, "CP_CURRENT: 16 is outside its range 0–15"},
       {{{"CP_CURENT", 1}}, &integer_row, "the ADF4351 register map has no field CP_CURENT"},
-      {{{"RESERVED_R5_19", 0}}, &integer_row, "RESERVED_R5_19 is reserved: the data sheet requires 3"},
+      {{{"RESERVED_R5_19", 0}},
+       &integer_row,
+       "RESERVED_R5_19 is reserved: the data sheet requires 3"},
       {{{"INT", 401}}, &integer_row, "INT is taken from the plan row"},
       {{{"MOD", 100}}, &fractional_row, "MOD is taken from the plan row"},
       {{{"MOD", 1}}, &integer_row, "MOD: 1 is outside its range 2–4095"},
-      {{{"BAND_SELECT_DIVIDER", 256}}, &integer_row, "BAND_SELECT_DIVIDER: 256 is outside its range"},
+      {{{"BAND_SELECT_DIVIDER", 256}},
+       &integer_row,
+       "BAND_SELECT_DIVIDER: 256 is outside its range"},
   };
   for (const SettingCase& c : setting_cases) {
     SCOPED_TRACE(c.message);
-    try {
-      EncodeRegisters(map, chip, *c.row, c.settings, Hz("10"));
-      ADD_FAILURE() << "encoded";
-    } catch (const RegisterValueError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-    }
+    EXPECT_THAT(MessageOf<RegisterValueError>(
+                    [&] { EncodeRegisters(map, chip, *c.row, c.settings, Hz("10")); }),
+                HasSubstr(c.message));
   }
 }
 
@@ -362,23 +399,27 @@ TEST_F(RegisterWords, RowValuesBeyondTheirFieldsAreRefused) {
   const Case cases[] = {
       {[](RegisterRow& r) { r.integer = 65536; }, "10", "INT 65536 does not fit INT (23–65535)"},
       {[](RegisterRow& r) { r.r = 1024; }, "10", "R 1024 does not fit R_COUNTER (1–1023)"},
-      {[](RegisterRow& r) { r.output_divider = 128; }, "10", "RF_DIVIDER has no value for output divider 128"},
-      {[](RegisterRow& r) { r.prescaler = "16/17"; }, "10", "PRESCALER has no value for the prescaler 16/17"},
-      {[](RegisterRow& r) { r.path.multiplier = 2; }, "10", "the ADF4351 register map has no field for a reference multiplier"},
-      {[](RegisterRow& r) { r.fraction = FractionalWords{400, 1, 4096, 0, 1}; }, "10", "MOD 4096 does not fit MOD"},
+      {[](RegisterRow& r) { r.output_divider = 128; }, "10",
+       "RF_DIVIDER has no value for output divider 128"},
+      {[](RegisterRow& r) { r.prescaler = "16/17"; }, "10",
+       "PRESCALER has no value for the prescaler 16/17"},
+      {[](RegisterRow& r) { r.path.multiplier = 2; }, "10",
+       "the ADF4351 register map has no field for a reference multiplier"},
+      {[](RegisterRow& r) {
+         r.fraction = FractionalWords{400, 1, 4096, 0, 1};
+       },
+       "10", "MOD 4096 does not fit MOD"},
       // 200 MHz / 255 is still above 125 kHz: no divider value is slow enough.
-      {[](RegisterRow&) {}, "200", "BAND_SELECT_DIVIDER cannot divide 200 MHz to at most 125 kHz within 1–255"},
+      {[](RegisterRow&) {}, "200",
+       "BAND_SELECT_DIVIDER cannot divide 200 MHz to at most 125 kHz within 1–255"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     RegisterRow changed = row;
     c.change(changed);
-    try {
-      EncodeRegisters(map, chip, changed, {}, Hz(c.reference_mhz));
-      ADD_FAILURE() << "encoded";
-    } catch (const RegisterValueError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-    }
+    EXPECT_THAT(MessageOf<RegisterValueError>(
+                    [&] { EncodeRegisters(map, chip, changed, {}, Hz(c.reference_mhz)); }),
+                HasSubstr(c.message));
   }
 }
 
@@ -393,16 +434,20 @@ TEST_F(RegisterWords, CountersFormNOnlyWhileANeverPassesB) {
     row.prescaler = "8/9";
     row.integer = 8 * 10;
     std::vector<std::uint64_t> words;
-    for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("10")).words) words.push_back(word.word);
+    for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("10")).words)
+      words.push_back(word.word);
     // A in the N latch, written past the encoder, which takes A from N.
     const RegisterField& a = *map.Field("A_COUNTER");
     for (std::uint64_t& word : words) {
-      if (map.AddressOf(word) == a.register_number) word |= static_cast<std::uint64_t>(n - 80) << a.lsb;
+      if (map.AddressOf(word) == a.register_number)
+        word |= static_cast<std::uint64_t>(n - 80) << a.lsb;
     }
     const DecodedWords decoded = DecodeRegisters(map, chip, words, Hz("10"));
     EXPECT_EQ(decoded.row.integer, n);
     EXPECT_EQ(std::any_of(decoded.warnings.begin(), decoded.warnings.end(),
-                          [](const std::string& w) { return w.find("the counters cannot form N") != std::string::npos; }),
+                          [](const std::string& w) {
+                            return w.find("the counters cannot form N") != std::string::npos;
+                          }),
               warned)
         << n;
   }
@@ -419,7 +464,8 @@ TEST_F(RegisterWords, ASecondFractionAloneComesBack) {
   row.output_divider = 2;
   row.fraction = FractionalWords{68, 0, 1 << 24, 1, 3};
   std::vector<std::uint64_t> words;
-  for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("122.88")).words) words.push_back(word.word);
+  for (const RegisterWord& word : EncodeRegisters(map, chip, row, {}, Hz("122.88")).words)
+    words.push_back(word.word);
   EXPECT_EQ(DecodeRegisters(map, chip, words, Hz("122.88")).row, row);
 }
 
@@ -428,12 +474,9 @@ TEST_F(RegisterWords, CountersWithoutTheirPrescalerAreRefused) {
   RegisterRow row;
   row.r = 10;
   row.integer = 5800;
-  try {
-    EncodeRegisters(Map("ADF4106"), Chip("ADF4106"), row, {}, Hz("10"));
-    ADD_FAILURE() << "encoded";
-  } catch (const RegisterValueError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("needs a dual-modulus prescaler in the row"));
-  }
+  EXPECT_THAT(MessageOf<RegisterValueError>(
+                  [&] { EncodeRegisters(Map("ADF4106"), Chip("ADF4106"), row, {}, Hz("10")); }),
+              HasSubstr("needs a dual-modulus prescaler in the row"));
 }
 
 TEST(RegisterSettingsText, ReadsNamesAndValuesAndRefusesTheRest) {
@@ -441,17 +484,19 @@ TEST(RegisterSettingsText, ReadsNamesAndValuesAndRefusesTheRest) {
   AddSetting(settings, "CP_CURRENT=7");
   AddSetting(settings, "MUXOUT=0x6");
   AddSettingsText(settings, "OUTPUT_POWER = 3\nLD_PIN_MODE = 1\n", "board.toml");
-  EXPECT_EQ(settings, (RegisterSettings{{"CP_CURRENT", 7}, {"MUXOUT", 6}, {"OUTPUT_POWER", 3}, {"LD_PIN_MODE", 1}}));
+  EXPECT_EQ(settings,
+            (RegisterSettings{
+                {"CP_CURRENT", 7}, {"MUXOUT", 6}, {"OUTPUT_POWER", 3}, {"LD_PIN_MODE", 1}}));
   const std::pair<std::string, std::string> bad_texts[] = {
-      {"CP_CURRENT", "is not NAME=VALUE"}, {"=7", "is not NAME=VALUE"}, {"CP_CURRENT=-1", "is not NAME=VALUE"},
-      {"CP_CURRENT=7", "CP_CURRENT is set twice"}, {"CP_CURRENT=0x", "is not NAME=VALUE"}};
+      {"CP_CURRENT", "is not NAME=VALUE"},
+      {"=7", "is not NAME=VALUE"},
+      {"CP_CURRENT=-1", "is not NAME=VALUE"},
+      {"CP_CURRENT=7", "CP_CURRENT is set twice"},
+      {"CP_CURRENT=0x", "is not NAME=VALUE"}};
   for (const auto& [text, message] : bad_texts) {
-    try {
-      AddSetting(settings, text);
-      ADD_FAILURE() << text;
-    } catch (const RegisterValueError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(message)) << text;
-    }
+    EXPECT_THAT(MessageOf<RegisterValueError>([&] { AddSetting(settings, text); }),
+                HasSubstr(message))
+        << text;
   }
   const std::pair<std::string, std::string> bad_files[] = {
       {"A = -1\n", "board.toml:1:5: A must be a whole number from 0"},
@@ -460,12 +505,10 @@ TEST(RegisterSettingsText, ReadsNamesAndValuesAndRefusesTheRest) {
       {"OUTPUT_POWER = 1\n", "OUTPUT_POWER is set twice"},
       {"A = \n", "board.toml:1"}};
   for (const auto& [text, message] : bad_files) {
-    try {
-      AddSettingsText(settings, text, "board.toml");
-      ADD_FAILURE() << text;
-    } catch (const RegisterValueError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(message)) << text;
-    }
+    EXPECT_THAT(
+        MessageOf<RegisterValueError>([&] { AddSettingsText(settings, text, "board.toml"); }),
+        HasSubstr(message))
+        << text;
   }
 }
 
@@ -474,12 +517,15 @@ TEST(RegisterMapFile, EveryFaultIsNamedWithItsPlace) {
   const std::string head =
       "[maps.T]\nchips = [\"T\"]\nsource = \"s\"\nword_bits = 8\naddress = { lsb = 0, width = 1 }\n"
       "write_order = [1, 0]\n";
-  const auto field_a = [](const std::string& reg, const std::string& name, const std::string& width) {
-    return "[[maps.T.fields]]\nregister = " + reg + "\nname = \"" + name + "\"\nlsb = 1\nwidth = " + width +
-           "\nmeaning = \"m\"\nsource = \"s\"\n";
+  const auto field_a = [](const std::string& reg, const std::string& name,
+                          const std::string& width) {
+    return "[[maps.T.fields]]\nregister = " + reg + "\nname = \"" + name +
+           "\"\nlsb = 1\nwidth = " + width + "\nmeaning = \"m\"\nsource = \"s\"\n";
   };
   const std::string a = field_a("0", "A", "7");
-  const std::string b = "[[maps.T.fields]]\nregister = 1\nname = \"B\"\nlsb = 1\nwidth = 7\nmeaning = \"m\"\nsource = \"s\"\n";
+  const std::string b =
+      "[[maps.T.fields]]\nregister = 1\nname = \"B\"\nlsb = 1\nwidth = 7\nmeaning = \"m\"\nsource "
+      "= \"s\"\n";
   EXPECT_NO_THROW(ReadRegisterMaps(head + a + "default = 3\n" + b + "plan = \"r\"\n", "t.toml"));
   struct Case {
     std::string text;
@@ -488,42 +534,53 @@ TEST(RegisterMapFile, EveryFaultIsNamedWithItsPlace) {
   const Case cases[] = {
       {head + a + "default = 3\n", "leave bits of R1 undescribed (mask 0xFE)"},
       {head + a + "default = 3\n" + b + "plan = \"r\"\n" +
-           "[[maps.T.fields]]\nregister = 1\nname = \"C\"\nlsb = 7\nwidth = 1\nmeaning = \"m\"\nsource = \"s\"\nfixed = 0\n",
+           "[[maps.T.fields]]\nregister = 1\nname = \"C\"\nlsb = 7\nwidth = 1\nmeaning = "
+           "\"m\"\nsource = \"s\"\nfixed = 0\n",
        "C overlaps other bits of R1"},
-      {head + a + "default = 3\n" + field_a("1", "A", "7") + "plan = \"r\"\n", "fields.name 'A' is used twice"},
-      {head + a + "default = 200\n" + b + "plan = \"r\"\n", "default (200) does not fit the field's bits (at most 127)"},
-      {head + a + "default = 3\nmax = 2\n" + b + "plan = \"r\"\n", "default is not among the field's values (0–2)"},
+      {head + a + "default = 3\n" + field_a("1", "A", "7") + "plan = \"r\"\n",
+       "fields.name 'A' is used twice"},
+      {head + a + "default = 200\n" + b + "plan = \"r\"\n",
+       "default (200) does not fit the field's bits (at most 127)"},
+      {head + a + "default = 3\nmax = 2\n" + b + "plan = \"r\"\n",
+       "default is not among the field's values (0–2)"},
       {head + a + b + "plan = \"r\"\n", "fields.default is missing"},
       {head + a + "default = 3\n" + b + "plan = \"rr\"\n", "fields.plan names no rule: 'rr'"},
       {head + a + "default = 3\n" + b + "plan = \"prescaler\"\n", "fields.values is missing"},
-      {head + a + "default = 3\n" + b + "plan = \"clock_divider\"\n", "fields.clock must be \"pd\" or \"reference\""},
-      {head + a + "default = 3\nfixed = 1\n" + b + "plan = \"r\"\n", "fields.fixed leaves no room for plan or default"},
-      {head + field_a("2", "A", "7") + "default = 3\n" + b + "plan = \"r\"\n", "fields.register (2) must be at most 1"},
-      {head + field_a("0", "a-b", "7") + "default = 3\n" + b + "plan = \"r\"\n", "fields.name must be capitals, digits and _"},
-      {head + field_a("0", "A", "8") + "default = 3\n" + b + "plan = \"r\"\n", "fields.width (8) must be at most 7"},
-      {head + a + "default = 3\ncolour = 1\n" + b + "plan = \"r\"\n", "fields.colour is not a key of a register map"},
-      {head + a + "default = 3\n" + b + "plan = \"r\"\n[[maps.T.examples]]\nwords = [\"0x1FF\", \"0x0\"]\n"
+      {head + a + "default = 3\n" + b + "plan = \"clock_divider\"\n",
+       "fields.clock must be \"pd\" or \"reference\""},
+      {head + a + "default = 3\nfixed = 1\n" + b + "plan = \"r\"\n",
+       "fields.fixed leaves no room for plan or default"},
+      {head + field_a("2", "A", "7") + "default = 3\n" + b + "plan = \"r\"\n",
+       "fields.register (2) must be at most 1"},
+      {head + field_a("0", "a-b", "7") + "default = 3\n" + b + "plan = \"r\"\n",
+       "fields.name must be capitals, digits and _"},
+      {head + field_a("0", "A", "8") + "default = 3\n" + b + "plan = \"r\"\n",
+       "fields.width (8) must be at most 7"},
+      {head + a + "default = 3\ncolour = 1\n" + b + "plan = \"r\"\n",
+       "fields.colour is not a key of a register map"},
+      {head + a + "default = 3\n" + b +
+           "plan = \"r\"\n[[maps.T.examples]]\nwords = [\"0x1FF\", \"0x0\"]\n"
            "reference_mhz = 10\noutput_mhz = 10\nsource = \"s\"\n",
        "examples.words holds hexadecimal words of 8 bits"},
       {"[chips.T]\n", "t.toml:1:1: chips is not a [maps.NAME] table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    try {
-      ReadRegisterMaps(c.text, "t.toml");
-      ADD_FAILURE() << "read";
-    } catch (const RegisterMapError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-    }
+    EXPECT_THAT(MessageOf<RegisterMapError>([&] { ReadRegisterMaps(c.text, "t.toml"); }),
+                HasSubstr(c.message));
   }
 }
 
 TEST_F(RegisterWords, WordsAreWrittenAsHexLinesAndACArrayInWriteOrder) {
   const RegisterMap& map = Map("ADF4351");
-  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42, 0x000004B3, 0x00A503FC, 0x00580005};
+  const std::vector<std::uint64_t> published = {0x00C80000, 0x08008321, 0x00004E42,
+                                                0x000004B3, 0x00A503FC, 0x00580005};
   const DecodedWords decoded = DecodeRegisters(map, Chip("ADF4351"), published, Hz("10"));
-  EXPECT_EQ(HexLines(decoded.image), "0x00580005\n0x00A503FC\n0x000004B3\n0x00004E42\n0x08008321\n0x00C80000\n");
-  EXPECT_THAT(CArray(decoded.image), ::testing::StartsWith("static const uint32_t adf4351_registers[6] = {\n    0x00580005, /* R5"));
+  EXPECT_EQ(HexLines(decoded.image),
+            "0x00580005\n0x00A503FC\n0x000004B3\n0x00004E42\n0x08008321\n0x00C80000\n");
+  EXPECT_THAT(CArray(decoded.image),
+              ::testing::StartsWith(
+                  "static const uint32_t adf4351_registers[6] = {\n    0x00580005, /* R5"));
 }
 
 }  // namespace
