@@ -512,6 +512,36 @@ TEST(RegisterSettingsText, ReadsNamesAndValuesAndRefusesTheRest) {
   }
 }
 
+// Slices of one value are those of its rule; two clock dividers of
+// different clocks or limits stay two values.
+TEST(RegisterMapFile, OnlyTheSlicesOfOneValueAreJoined) {
+  const auto field = [](const std::string& name, int reg, int lsb, const std::string& extra) {
+    return "[[maps.T.fields]]\nregister = " + std::to_string(reg) + "\nname = \"" + name +
+           "\"\nlsb = " + std::to_string(lsb) + "\nwidth = 3\nmeaning = \"m\"\nsource = \"s\"\n" +
+           extra;
+  };
+  const std::string text =
+      "[maps.T]\nchips = [\"T\"]\nsource = \"s\"\nword_bits = 7\naddress = { lsb = 0, width = 1 }\n"
+      "write_order = [1, 0]\n" +
+      field("BS_HIGH", 0, 1,
+            "plan = \"clock_divider\"\nplan_shift = 3\nclock = \"pd\"\nclock_max_hz = 50000\n") +
+      field("BS_LOW", 0, 4, "plan = \"clock_divider\"\nclock = \"pd\"\nclock_max_hz = 50000\n") +
+      field("CAL", 1, 1,
+            "plan = \"clock_divider\"\nclock = \"reference\"\nclock_max_hz = 50000\n") +
+      field("LD", 1, 4, "plan = \"clock_divider\"\nclock = \"pd\"\nclock_max_hz = 100000\n");
+  const RegisterMap map = ReadRegisterMaps(text, "t.toml").front();
+  const auto names = [&](const std::string& name) {
+    std::vector<std::string> slices;
+    for (const RegisterField* slice : SplitValueOf(map, *map.Field(name)).slices)
+      slices.push_back(slice->name);
+    return slices;
+  };
+  EXPECT_THAT(names("BS_HIGH"), ::testing::ElementsAre("BS_HIGH", "BS_LOW"));
+  EXPECT_EQ(SplitValueOf(map, *map.Field("BS_HIGH")).whole.max, 63u);
+  EXPECT_THAT(names("CAL"), ::testing::ElementsAre("CAL"));
+  EXPECT_THAT(names("LD"), ::testing::ElementsAre("LD"));
+}
+
 // A small map, broken one way at a time.
 TEST(RegisterMapFile, EveryFaultIsNamedWithItsPlace) {
   const std::string head =
