@@ -469,6 +469,56 @@ TEST_F(RegisterWords, ASecondFractionAloneComesBack) {
   EXPECT_EQ(DecodeRegisters(map, chip, words, Hz("122.88")).row, row);
 }
 
+// A clock divider takes the smallest division that keeps its clock within
+// the limit, the limit another field raises, at either end of its range.
+TEST_F(RegisterWords, ClockDividersTakeTheSmallestDivisionWithinTheirLimit) {
+  RegisterRow lmx_row;
+  lmx_row.r = 1;
+  lmx_row.integer = 100;
+  struct Case {
+    std::string chip;
+    RegisterRow row;
+    std::string reference_mhz;
+    RegisterSettings settings;
+    std::string field;
+    std::uint64_t value;
+  };
+  const Case cases[] = {
+      {"ADF4351", PublishedRow(), "10", {}, "BAND_SELECT_DIVIDER", 80},
+      {"ADF4351", PublishedRow(), "10", {{"BAND_SELECT_CLOCK_MODE", 1}}, "BAND_SELECT_DIVIDER", 20},
+      {"ADF4351", PublishedRow(), "0.1", {}, "BAND_SELECT_DIVIDER", 1},
+      {"ADF4351", PublishedRow(), "31.875", {}, "BAND_SELECT_DIVIDER", 255},
+      // With values, the value of the smallest division that is enough.
+      {"LMX2594", lmx_row, "100", {}, "CAL_CLK_DIV", 0},
+      {"LMX2594", lmx_row, "300", {}, "CAL_CLK_DIV", 1},
+      {"LMX2594", lmx_row, "800", {}, "CAL_CLK_DIV", 2},
+      {"LMX2594", lmx_row, "800.000001", {}, "CAL_CLK_DIV", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip + " at " + c.reference_mhz + " MHz");
+    const RegisterImage image =
+        EncodeRegisters(Map(c.chip), Chip(c.chip), c.row, c.settings, Hz(c.reference_mhz));
+    const auto found = std::find_if(image.fields.begin(), image.fields.end(),
+                                    [&](const FieldValue& v) { return v.field->name == c.field; });
+    ASSERT_NE(found, image.fields.end());
+    EXPECT_EQ(found->value, c.value);
+  }
+  EXPECT_THAT(MessageOf<RegisterValueError>([&] {
+                EncodeRegisters(Map("ADF4351"), Chip("ADF4351"), PublishedRow(), {},
+                                Hz("31.875001"));
+              }),
+              HasSubstr("BAND_SELECT_DIVIDER cannot divide"));
+  // A divider value that stands for no division is told, not followed.
+  std::vector<std::uint64_t> words;
+  const RegisterMap& map = Map("LMX2594");
+  for (const RegisterWord& word :
+       EncodeRegisters(map, Chip("LMX2594"), lmx_row, {}, Hz("100")).words) {
+    words.push_back(map.AddressOf(word.word) == 1 ? word.word | 7 : word.word);
+  }
+  EXPECT_THAT(DecodeRegisters(map, Chip("LMX2594"), words, Hz("100")).warnings,
+              ::testing::Contains(HasSubstr("CAL_CLK_DIV holds 7, outside its range 0–3")));
+}
+
 // A dual-modulus part's N needs its prescaler to be split into A and B.
 TEST_F(RegisterWords, CountersWithoutTheirPrescalerAreRefused) {
   RegisterRow row;
