@@ -73,39 +73,16 @@ class Decoder {
     const Int128 slice = Int128{static_cast<std::int64_t>(value)} << field.plan_shift;
     switch (field.plan) {
       case PlanRule::Int:
-        integer_ |= slice;
-        break;
       case PlanRule::Frac:
-        frac_ |= slice;
-        break;
       case PlanRule::Mod:
-        mod_ |= slice;
-        has_mod_ = true;
-        break;
       case PlanRule::Frac2:
-        frac2_ |= slice;
-        break;
       case PlanRule::Mod2:
-        mod2_ |= slice;
-        has_mod2_ = true;
-        break;
       case PlanRule::ACounter:
-        a_ |= slice;
-        has_counters_ = true;
-        break;
       case PlanRule::BCounter:
-        b_ |= slice;
-        break;
       case PlanRule::R:
-        r_ |= slice;
-        break;
       case PlanRule::PreDivider:
-        pre_ |= slice;
-        has_pre_ = true;
-        break;
       case PlanRule::RefMultiplier:
-        multiplier_ |= slice;
-        has_multiplier_ = true;
+        wholes_[field.plan] |= slice;
         break;
       case PlanRule::Doubler:
         decoded_.row.path.doubled = value != 0;
@@ -132,6 +109,9 @@ class Decoder {
     }
   }
 
+  bool Has(PlanRule rule) const { return wholes_.contains(rule); }
+  Int128 Whole(PlanRule rule) const { return Has(rule) ? wholes_.at(rule) : 0; }
+
   const Prescaler* PrescalerOfRow() const {
     const auto found =
         std::find_if(chip_.prescalers.begin(), chip_.prescalers.end(),
@@ -148,37 +128,41 @@ class Decoder {
       const ValueChoice* choice = field.Choice(values_.at(field.name));
       if (choice && choice->SelectsVco()) row.output_divider = 1;
     }
-    row.r = static_cast<std::int64_t>(r_);
-    if (has_pre_) row.path.pre_divider = static_cast<std::int64_t>(pre_);
-    if (has_multiplier_) row.path.multiplier = static_cast<std::int64_t>(multiplier_);
-    row.integer = integer_;
-    if (has_counters_) {
+    row.r = static_cast<std::int64_t>(Whole(PlanRule::R));
+    if (Has(PlanRule::PreDivider))
+      row.path.pre_divider = static_cast<std::int64_t>(Whole(PlanRule::PreDivider));
+    if (Has(PlanRule::RefMultiplier))
+      row.path.multiplier = static_cast<std::int64_t>(Whole(PlanRule::RefMultiplier));
+    row.integer = Whole(PlanRule::Int);
+    if (Has(PlanRule::ACounter)) {
+      const Int128 a = Whole(PlanRule::ACounter);
+      const Int128 b = Whole(PlanRule::BCounter);
       const Prescaler* prescaler = PrescalerOfRow();
       const Int128 p = prescaler && prescaler->counters ? prescaler->counters->modulus : 0;
       if (p == 0)
         Warn("the prescaler is not a dual-modulus setting of the " + chip_.name + ": N is unknown");
-      if (a_ > b_)
-        Warn("A " + Int128Text(a_) + " is above B " + Int128Text(b_) +
+      if (a > b)
+        Warn("A " + Int128Text(a) + " is above B " + Int128Text(b) +
              ": the counters cannot form N");
-      row.integer = b_ * p + a_;
+      row.integer = b * p + a;
     }
-    if (frac_ != 0 || frac2_ != 0) {
+    if (Whole(PlanRule::Frac) != 0 || Whole(PlanRule::Frac2) != 0) {
       FractionalWords words;
       words.integer = row.integer;
-      words.frac = frac_;
-      words.frac2 = frac2_;
+      words.frac = Whole(PlanRule::Frac);
+      words.frac2 = Whole(PlanRule::Frac2);
       const std::optional<FractionalModulus>& modulus = chip_.modulus;
       words.mod = modulus && modulus->kind == FractionalModulus::Kind::FixedAndSecond
                       ? Int128{modulus->fixed}
-                      : mod_;
-      words.mod2 = has_mod2_ ? mod2_ : 1;
+                      : Whole(PlanRule::Mod);
+      words.mod2 = Has(PlanRule::Mod2) ? Whole(PlanRule::Mod2) : 1;
       if (words.mod > 0 && words.frac >= words.mod) {
         Warn("FRAC " + Int128Text(words.frac) + " is not below MOD " + Int128Text(words.mod));
       }
-      if (words.mod2 > 0 && words.frac2 >= words.mod2 && has_mod2_) {
+      if (words.mod2 > 0 && words.frac2 >= words.mod2 && Has(PlanRule::Mod2)) {
         Warn("FRAC2 " + Int128Text(words.frac2) + " is not below MOD2 " + Int128Text(words.mod2));
       }
-      if (has_mod_ && words.mod < 2) Warn("MOD " + Int128Text(words.mod) + " is below 2");
+      if (Has(PlanRule::Mod) && words.mod < 2) Warn("MOD " + Int128Text(words.mod) + " is below 2");
       row.fraction = words;
     }
   }
@@ -292,10 +276,8 @@ class Decoder {
   const Ratio& reference_hz_;
   DecodedWords decoded_;
   std::map<std::string, std::uint64_t> values_;
-  Int128 integer_ = 0, frac_ = 0, mod_ = 0, frac2_ = 0, mod2_ = 0, a_ = 0, b_ = 0, r_ = 0, pre_ = 0,
-         multiplier_ = 0;
-  bool has_mod_ = false, has_mod2_ = false, has_counters_ = false, has_pre_ = false,
-       has_multiplier_ = false;
+  // Each row value the words hold, by its rule; a rule without a field is absent.
+  std::map<PlanRule, Int128> wholes_;
 };
 
 }  // namespace
