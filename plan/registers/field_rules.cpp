@@ -1,5 +1,7 @@
 #include "plan/registers/field_rules.h"
 
+#include <algorithm>
+
 namespace quorvix::plan {
 
 SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field) {
@@ -32,13 +34,14 @@ bool DividerFree(const RegisterMap& map, const RegisterField& field, std::int64_
   for (const ValueChoice& choice : field.values) {
     if (choice.plan_number == 1) return false;
   }
-  for (const RegisterField& other : map.fields) {
-    if (other.plan != PlanRule::OutputStage) continue;
-    for (const ValueChoice& choice : other.values) {
-      if (choice.SelectsVco()) return true;
-    }
-  }
-  return false;
+  return std::any_of(map.fields.begin(), map.fields.end(), [](const RegisterField& other) {
+    return other.plan == PlanRule::OutputStage && SelectsVco(other);
+  });
+}
+
+bool SelectsVco(const RegisterField& field) {
+  return std::any_of(field.values.begin(), field.values.end(),
+                     [](const ValueChoice& choice) { return choice.SelectsVco(); });
 }
 
 std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional) {

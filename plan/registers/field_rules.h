@@ -27,6 +27,9 @@ SplitValue SplitValueOf(const RegisterMap& map, const RegisterField& field);
 // field is free: it divides nothing.
 bool DividerFree(const RegisterMap& map, const RegisterField& field, std::int64_t divider);
 
+// Whether an output-stage field has a value that sends the VCO itself out.
+bool SelectsVco(const RegisterField& field);
+
 // The value of a mode field for integer-N or fractional-N mode; nullopt
 // when the field names no value for that mode.
 std::optional<std::uint64_t> ModeValue(const RegisterField& field, bool fractional);

@@ -235,6 +235,15 @@ void CheckSettings(const RegisterMap& map, const RegisterSettings& settings,
     }
     if (!field->Allows(value))
       Refuse(name + ": " + std::to_string(value) + " is outside its range " + field->RangeText());
+    // A multiplexer that can send the VCO itself out sets the output
+    // frequency: it must take the row's divider, not only suit it.
+    if (field->plan == PlanRule::OutputStage && SelectsVco(*field)) {
+      const ValueChoice* choice = field->Choice(value);
+      if (!choice || !choice->ForDivider(row.output_divider)) {
+        Refuse(name + ": " + std::to_string(value) + " does not take output divider " +
+               std::to_string(row.output_divider) + ", which the row sets");
+      }
+    }
   }
 }
 

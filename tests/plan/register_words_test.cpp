@@ -508,6 +508,15 @@ TEST_F(RegisterWords, ClockDividersTakeTheSmallestDivisionWithinTheirLimit) {
                                 Hz("31.875001"));
               }),
               HasSubstr("BAND_SELECT_DIVIDER cannot divide"));
+  // The output multiplexer follows the row: set against it, the words would
+  // send out the VCO in place of the divided output.
+  RegisterRow divided = lmx_row;
+  divided.output_divider = 24;
+  EXPECT_THAT(
+      MessageOf<RegisterValueError>([&] {
+        EncodeRegisters(Map("LMX2594"), Chip("LMX2594"), divided, {{"OUTA_MUX", 1}}, Hz("100"));
+      }),
+      HasSubstr("OUTA_MUX: 1 does not take output divider 24, which the row sets"));
   // A divider value that stands for no division is told, not followed.
   std::vector<std::uint64_t> words;
   const RegisterMap& map = Map("LMX2594");
