@@ -7,12 +7,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "plan/chips/chip_file.h"
 #include "plan/request.h"
+#include "planner/channel_list_edit.h"
 #include "planner/chip_combo.h"
 #include "planner/chip_compare.h"
 #include "planner/error_marks.h"
@@ -58,14 +58,14 @@ InputsPanel::InputsPanel(QWidget* parent) : QScrollArea(parent) {
   single_->setChecked(true);
   list_ = new QRadioButton("Channel &list (MHz)");
   list_->setAccessibleName("Plan a channel list");
-  channels_ = new QPlainTextEdit;
+  channels_ = new ChannelListEdit;
   channels_->setObjectName("channels");
   channels_->setAccessibleName("Channel list (MHz)");
   channels_->setAccessibleDescription("One wanted output a line, or FROM to TO step STEP");
   channels_->setPlaceholderText("one output a line, or\n5725 to 5850 step 5");
   channels_->setTabChangesFocus(true);
   channels_->setFixedHeight(QFontMetrics(channels_->font()).lineSpacing() * 4 + 12);
-  connect(channels_, &QPlainTextEdit::textChanged, this, &InputsPanel::Changed);
+  connect(channels_, &ChannelListEdit::ListChanged, this, &InputsPanel::Changed);
   connect(single_, &QRadioButton::toggled, this, &InputsPanel::ChannelModeChanged);
   common_r_ = new QCheckBox("One R for the whole lis&t (common R)");
   common_r_->setAccessibleName("One R for the whole list");
@@ -157,7 +157,7 @@ PlannerInputs InputsPanel::Inputs() const {
     }
   }
   inputs.use_channels = list_->isChecked();
-  inputs.channels = S(channels_->toPlainText());
+  inputs.channels = S(channels_->Text());
   for (const plan::ChipProfile* chip : CurrentChips()) {
     inputs.chip += (inputs.chip.empty() ? "" : std::string(1, plan::kListSeparator)) + chip->name;
   }
@@ -197,7 +197,7 @@ void InputsPanel::SetInputs(const PlannerInputs& inputs) {
     }
   }
   (inputs.use_channels ? list_ : single_)->setChecked(true);
-  channels_->setPlainText(Q(inputs.channels));
+  channels_->SetText(Q(inputs.channels));
   nearest_always_->setChecked(inputs.nearest_always);
   common_r_->setChecked(inputs.common_r);
   fractional_->setChecked(inputs.fractional);

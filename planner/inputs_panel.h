@@ -14,11 +14,11 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 
 namespace quorvix::planner {
 
+class ChannelListEdit;
 class ChipCombo;
 class ChipCompare;
 
@@ -72,7 +72,7 @@ class InputsPanel : public QScrollArea {
 
   QRadioButton* single_ = nullptr;
   QRadioButton* list_ = nullptr;
-  QPlainTextEdit* channels_ = nullptr;
+  ChannelListEdit* channels_ = nullptr;
   ChipCombo* chip_ = nullptr;
   ChipCompare* compare_ = nullptr;
   QCheckBox* nearest_always_ = nullptr;
