@@ -65,16 +65,22 @@ Run RunOne(const plan::PlanRequest& request, const plan::ChipSet& chips,
   return run;
 }
 
-ShownPlan Shown(plan::CollectedPlan&& plan, Tab tab) {
+// `plan` made ready to show, its summary between `before` and `after`.
+ShownPlan Shown(plan::CollectedPlan&& plan, Tab tab, QStringList before = {}, const QStringList& after = {}) {
   ShownPlan shown;
   if (plan.rows_not_kept > 0) {
-    shown.rows_cut = "The table holds the first " + IntToStr(static_cast<std::int64_t>(kMaxRowsShown)) + " of " +
-                     IntToStr(static_cast<std::int64_t>(kMaxRowsShown + plan.rows_not_kept)) + " rows; Export writes every one.";
+    before.prepend(QString::fromStdString(
+        "The table holds the first " + IntToStr(static_cast<std::int64_t>(kMaxRowsShown)) + " of " +
+        IntToStr(static_cast<std::int64_t>(kMaxRowsShown + plan.rows_not_kept)) + " rows; Export writes every one."));
   }
   shown.table = TableOf(std::move(plan));
   const SummaryLines summary = SummaryOf(shown.table->sections);
-  for (const std::string& line : summary.brief) shown.summary_brief << QString::fromStdString(line);
-  for (const std::string& line : summary.details) shown.summary_details << QString::fromStdString(line);
+  for (auto [lines, summary_lines] : {std::pair{&shown.summary_brief, &summary.brief},
+                                      std::pair{&shown.summary_details, &summary.details}}) {
+    *lines = before;
+    for (const std::string& line : *summary_lines) *lines << QString::fromStdString(line);
+    *lines += after;
+  }
   if (tab != Tab::CommonR) {
     shown.points = std::make_shared<const PlotPoints>(PointsOf(*shown.table, tab == Tab::Nearest));
   }
@@ -140,12 +146,14 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
     answer.errors.push_back(exact.outcome.error.value_or(FieldError{Field::General, "the plan stopped"}));
     answer.failed = true;
     return answer;
-  } else {
-    answer.notes = exact.reports;
+  }
+  QStringList notes;  // a list's reports are its lines' errors, shown at their field
+  if (!inputs.use_channels) {
+    for (const std::string& report : exact.reports) notes << QString::fromStdString(report);
   }
   const bool none_exact = exact.plan.RowCount() == 0;
   answer.registers = std::make_shared<const RegisterSource>(RegisterSourceOf(request, chips, inputs.use_channels));
-  answer.exact = Shown(std::move(exact.plan), Tab::Exact);
+  answer.exact = Shown(std::move(exact.plan), Tab::Exact, {}, notes);
 
   // Step 2: the nearest outputs, when asked or when nothing is exact.
   // A design plans the nearest outputs on a chip only.
@@ -160,7 +168,9 @@ PlanAnswer RunPlanJob(const PlannerInputs& inputs, const PlannerInputs& prefille
       ran(nearest_request.request);
       Run nearest = RunOne(nearest_request.request, chips, inputs.channels, cancelled);
       if (nearest.outcome.status == plan::PlanOutcome::Status::Planned || inputs.use_channels) {
-        answer.nearest = Shown(std::move(nearest.plan), Tab::Nearest);
+        QStringList before;
+        if (answer.nearest_automatic) before << "No exact ratio in range: the nearest achievable outputs instead.";
+        answer.nearest = Shown(std::move(nearest.plan), Tab::Nearest, before);
       } else if (!nearest.reports.empty()) {
         answer.errors.push_back({Field::General, nearest.reports.back()});
       }

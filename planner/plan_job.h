@@ -38,9 +38,9 @@ inline constexpr std::size_t kMaxRowsShown = 1'000'000;
 
 // A plan's rows and their points, made ready on the worker thread.
 struct ShownPlan {
-  std::string rows_cut;  // says what kMaxRowsShown left out; empty when nothing
   // The lines above the table, one a plan and every one (summary_lines.h),
-  // made texts here so that the window's thread only shows them.
+  // with what the table left out and the plan's notes, made texts here:
+  // the window's thread only shows them.
   QStringList summary_brief;
   QStringList summary_details;
   std::shared_ptr<const RowsTable> table;
@@ -52,7 +52,6 @@ struct PlanAnswer {
   std::optional<ShownPlan> nearest;   // asked for, or none exact in range
   std::optional<ShownPlan> common_r;  // a channel list with "common R"
   bool nearest_automatic = false;  // shown because no ratio was exact
-  std::vector<std::string> notes;  // lines beside the rows (not errors)
   std::vector<FieldError> errors;
   bool failed = false;  // no result for these inputs: what was shown is stale
   // What the register words of an exact row need, or why there are none.

@@ -62,6 +62,7 @@ PlannerWindow::PlannerWindow(QWidget* parent)
   connect(&debounce_, &QTimer::timeout, this, &PlannerWindow::PlanNow);
   connect(inputs_, &InputsPanel::Edited, this, &PlannerWindow::Schedule);
   connect(worker_, &PlanWorker::Planned, this, &PlannerWindow::ShowAnswer);
+  connect(results_, &ResultsPanel::AnswerShown, this, [this] { emit AnswerShown(shown_generation_, shown_failed_); });
   FitTheScreen();
   SetInputs(PlannerInputs());
 }
@@ -112,8 +113,9 @@ void PlannerWindow::ShowAnswer(std::uint64_t generation,
   inputs_->ShowFieldErrors(answer->errors);
   inputs_->ShowCommandLines(answer->command_lines);
   results_current_ = !answer->failed;
-  results_->ShowAnswer(*answer);
-  emit AnswerShown(generation, answer->failed);
+  shown_generation_ = generation;
+  shown_failed_ = answer->failed;
+  results_->ShowAnswer(answer);
 }
 
 QString PlannerWindow::SelectedRowsText() const { return results_->SelectedRowsText(); }

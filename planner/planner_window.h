@@ -91,7 +91,7 @@ class PlannerWindow : public QMainWindow {
   const PlanWorker& Worker() const { return *worker_; }
 
  signals:
-  // An answer is on screen: its generation and whether it failed.
+  // An answer is on screen, every tab of it: its generation and whether it failed.
   void AnswerShown(std::uint64_t generation, bool failed);
 
  protected:
@@ -106,6 +106,9 @@ class PlannerWindow : public QMainWindow {
   InputsPanel* inputs_;
   ResultsPanel* results_;
   bool results_current_ = false;
+  // The answer the results are showing, for AnswerShown when they have it all.
+  std::uint64_t shown_generation_ = 0;
+  bool shown_failed_ = false;
   QTimer debounce_;
   PlanWorker* worker_;
   SeparatorMenu* separators_ = nullptr;

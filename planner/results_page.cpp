@@ -55,25 +55,20 @@ ResultsPage::ResultsPage(const QString& name, QWidget* parent)
           &ResultsPage::SelectionChanged);
 }
 
-void ResultsPage::Show(const std::optional<ShownPlan>& plan, const QStringList& before,
-                       const QStringList& after) {
+void ResultsPage::Show(const std::optional<ShownPlan>& plan) {
   view_->clearSelection();
   // Sized after the reset, once: a header that sizes to contents would
   // measure every column of the new table while it resets.
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   if (plan) {
     model_->SetTable(plan->table, plan->points);
+    summary_->SetLines(plan->summary_brief, plan->summary_details);
   } else {
     model_->Clear();
+    summary_->SetLines({}, {});
   }
   SizeColumns();
   PutReadFirstColumnsFirst();
-  const auto shown = [&](const QStringList* plan_lines) {
-    QStringList all = before;
-    if (plan_lines) all += *plan_lines;
-    return all += after;
-  };
-  summary_->SetLines(shown(plan ? &plan->summary_brief : nullptr), shown(plan ? &plan->summary_details : nullptr));
 }
 
 void ResultsPage::SizeColumns() {

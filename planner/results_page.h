@@ -24,10 +24,9 @@ class ResultsPage : public QWidget {
   // `name` names the table and the summary for assistive tools.
   explicit ResultsPage(const QString& name, QWidget* parent = nullptr);
 
-  // Shows `plan`'s rows (none without a plan) under its summary lines, with
-  // `before` and `after` around those lines; the selection is cleared.
-  void Show(const std::optional<ShownPlan>& plan, const QStringList& before,
-            const QStringList& after);
+  // Shows `plan`'s rows under its summary lines (nothing without a plan);
+  // the selection is cleared.
+  void Show(const std::optional<ShownPlan>& plan);
   // Greys the table and the summary: they answer inputs typed before.
   void ShowStale(bool stale);
 

@@ -23,6 +23,18 @@ namespace quorvix::planner {
 namespace {
 
 const char* const kTabNames[] = {"Exact ratios", "Nearest outputs", "Common R"};
+
+const std::optional<ShownPlan>& PlanOf(const PlanAnswer& answer, Tab tab) {
+  switch (tab) {
+    case Tab::Nearest:
+      return answer.nearest;
+    case Tab::CommonR:
+      return answer.common_r;
+    case Tab::Exact:
+      break;
+  }
+  return answer.exact;
+}
 constexpr char kSelectOneRow[] = "Select one row of a chip's plan to see its register words";
 constexpr int kBusyDelayMs = 200;
 // Time spent ringing selected rows per turn of the event loop, well under
@@ -61,6 +73,10 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     connect(pages_[i], &ResultsPage::SelectionChanged, this, &ResultsPanel::UpdateRegisters);
     tabs_->addTab(pages_[i], kTabNames[i]);
   }
+  // A tab chosen before its page's turn shows its page first.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index >= 0) ShowPageNow(static_cast<Tab>(index));
+  });
   connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::PlotCurrentTab);
   connect(tabs_, &QTabWidget::currentChanged, this, &ResultsPanel::UpdateRegisters);
   lower_ = new QTabWidget;
@@ -95,51 +111,69 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   // the window paints or reads a key.
   mark_more_.setInterval(1);
   connect(&mark_more_, &QTimer::timeout, this, &ResultsPanel::MarkSomeSelectedRows);
+  // Not 0, as above: the window paints between two pages.
+  next_page_.setInterval(1);
+  connect(&next_page_, &QTimer::timeout, this, &ResultsPanel::ShowNextPage);
 }
 
 void ResultsPanel::PlanStarted() {
   if (!busy_delay_.isActive() && !busy_->isVisible()) busy_delay_.start();
 }
 
-void ResultsPanel::ShowAnswer(const PlanAnswer& answer) {
+void ResultsPanel::ShowAnswer(const std::shared_ptr<const PlanAnswer>& answer) {
   busy_delay_.stop();
   busy_->hide();
+  // The last answer's pages all come in, if its later ones were still to come.
+  next_page_.stop();
+  while (!pages_pending_.empty()) ShowPageNow(pages_pending_.front());
   // A failed plan leaves the last answer on screen, greyed: it is not the
   // answer to what is typed now.
-  for (ResultsPage* page : pages_) page->ShowStale(answer.failed);
-  if (chart_) chart_->setEnabled(!answer.failed);
-  if (answer.failed) return;
-  register_source_ = answer.registers;
+  for (ResultsPage* page : pages_) page->ShowStale(answer->failed);
+  if (chart_) chart_->setEnabled(!answer->failed);
+  if (answer->failed) {
+    emit AnswerShown();
+    return;
+  }
+  answer_ = answer;
+  register_source_ = answer->registers;
 
   const std::optional<Tab> was = CurrentTab();
-  const std::optional<ShownPlan>* plans[] = {&answer.exact, &answer.nearest,
-                                                       &answer.common_r};
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    QStringList before;
-    QStringList after;
-    if (plans[i]->has_value() && !(*plans[i])->rows_cut.empty()) {
-      before << QString::fromStdString((*plans[i])->rows_cut);
-    }
-    if (i == static_cast<std::size_t>(Tab::Exact)) {
-      for (const std::string& note : answer.notes) after << QString::fromStdString(note);
-    }
-    const bool nearest = i == static_cast<std::size_t>(Tab::Nearest);
-    if (nearest && answer.nearest_automatic) {
-      before << "No exact ratio in range: the nearest achievable outputs instead.";
-    }
-    pages_[i]->Show(*plans[i], before, after);
-    tabs_->setTabEnabled(static_cast<int>(i), plans[i]->has_value());
+  for (const Tab tab : {Tab::Exact, Tab::Nearest, Tab::CommonR}) {
+    tabs_->setTabEnabled(static_cast<int>(tab), PlanOf(*answer, tab).has_value());
+    pages_pending_.push_back(tab);
   }
   // Where the answer is: the nearest outputs when nothing is exact.
-  if (answer.nearest_automatic) {
-    tabs_->setCurrentIndex(static_cast<int>(Tab::Nearest));
-  } else if (!was || !tabs_->isTabEnabled(static_cast<int>(*was)) ||
-             (*was == Tab::Nearest && nearest_shown_ && !answer.nearest)) {
-    tabs_->setCurrentIndex(static_cast<int>(Tab::Exact));
+  Tab landing = was.value_or(Tab::Exact);
+  if (answer->nearest_automatic) {
+    landing = Tab::Nearest;
+  } else if (!was || !PlanOf(*answer, *was) || (*was == Tab::Nearest && nearest_shown_ && !answer->nearest)) {
+    landing = Tab::Exact;
   }
-  nearest_shown_ = answer.nearest_automatic;
-  PlotCurrentTab();
-  UpdateRegisters();
+  nearest_shown_ = answer->nearest_automatic;
+  ShowPageNow(landing);
+  if (tabs_->currentIndex() != static_cast<int>(landing)) {
+    tabs_->setCurrentIndex(static_cast<int>(landing));  // plots it and its registers
+  } else {
+    PlotCurrentTab();
+    UpdateRegisters();
+  }
+  next_page_.start();
+}
+
+void ResultsPanel::ShowNextPage() {
+  if (!pages_pending_.empty()) ShowPageNow(pages_pending_.front());
+  if (pages_pending_.empty()) {
+    next_page_.stop();
+    answer_.reset();
+    emit AnswerShown();
+  }
+}
+
+void ResultsPanel::ShowPageNow(Tab tab) {
+  const auto pending = std::find(pages_pending_.begin(), pages_pending_.end(), tab);
+  if (pending == pages_pending_.end()) return;
+  pages_pending_.erase(pending);
+  Page(tab)->Show(PlanOf(*answer_, tab));
 }
 
 std::optional<Tab> ResultsPanel::CurrentTab() const {

@@ -35,8 +35,10 @@ class ResultsPanel : public QWidget {
   // A plan started: the busy bar shows if no answer comes soon.
   void PlanStarted();
   // Shows the answer's plans, each in its tab, and the tab where the answer
-  // is; a failed answer greys what is shown instead.
-  void ShowAnswer(const PlanAnswer& answer);
+  // is; a failed answer greys what is shown instead. The tab where the
+  // answer is comes at once, the others a turn each (a tab chosen before its
+  // turn comes at once too); AnswerShown says when all are in.
+  void ShowAnswer(const std::shared_ptr<const PlanAnswer>& answer);
 
   // The shown tab; none before there are tabs.
   std::optional<Tab> CurrentTab() const;
@@ -52,7 +54,12 @@ class ResultsPanel : public QWidget {
   // The tabs under the table: the plot, the register words, the decoder.
   QTabWidget* LowerTabs() const { return lower_; }
 
+ signals:
+  void AnswerShown();
+
  private:
+  void ShowNextPage();
+  void ShowPageNow(Tab tab);
   void EnsureChart();
   void PlotCurrentTab();
   void SyncChartSelection();
@@ -71,6 +78,10 @@ class ResultsPanel : public QWidget {
   DecodePanel* decoder_ = nullptr;
   std::shared_ptr<const RegisterSource> register_source_;  // of the exact plan shown
   bool nearest_shown_ = false;        // the nearest tab came up by itself
+  // The answer being shown and its tabs still to show.
+  std::shared_ptr<const PlanAnswer> answer_;
+  std::vector<Tab> pages_pending_;
+  QTimer next_page_;
   QTimer busy_delay_;
   // The selected rows still to ring on the plot, as ranges of shown rows.
   std::vector<std::pair<int, int>> marks_pending_;

@@ -330,6 +330,37 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(view->model()->index(kRows - 1, noise).data().toString(), QString("-60.0"));
   }
 
+  // An answer's tabs: the one it lands on at once, the others a turn each.
+  // A tab chosen before its turn shows its own rows, never the last
+  // answer's, and AnswerShown waits for every tab.
+  void theOtherTabsFollowInTurns() {
+    QTRY_VERIFY(window_->ResultsCurrent());
+    auto answer = std::make_shared<PlanAnswer>(*LargeAnswer(3));
+    answer->nearest = LargeAnswer(5)->exact;
+    answer->common_r = LargeAnswer(7)->exact;
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    window_->ShowAnswer(window_->Worker().Latest(), answer);
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Exact));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 3);
+    QCOMPARE(shown.count(), 0);
+    window_->Tabs()->setCurrentIndex(int(Tab::CommonR));
+    QCOMPARE(window_->Model(Tab::CommonR)->rowCount(), 7);
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 5);
+
+    // A newer answer while the last one's tabs are still coming in: only
+    // its own rows stay, and it is the one said to be shown.
+    window_->ShowAnswer(window_->Worker().Latest(), answer);
+    window_->ShowAnswer(window_->Worker().Latest(), LargeAnswer(2));
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Exact));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 2);
+    QTRY_COMPARE(shown.count(), 2);
+    QTest::qWait(20);
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 0);
+    QCOMPARE(window_->Model(Tab::CommonR)->rowCount(), 0);
+  }
+
   // One point once had no axis labels (a log axis labels only powers of
   // ten, and its range held none), and no points showed "1,1,1,0,0": each
   // axis spans a decade or more around its points, and an empty plot has
