@@ -12,7 +12,8 @@
 //                                is typing the list into its field at once
 //   BM_PlannerWindowPaste        a 100 KB list pasted, then keys typed after it
 //   BM_PlannerWindowNearest      the 10^6 nearest outputs; peak_mb is the
-//                                resident growth while they are shown
+//                                resident growth while they are planned and
+//                                shown, kept_mb what stays while they show
 //   BM_PlannerWindowCancel       a long plan cancelled by typing; kept_mb is
 //                                what stays resident after it
 #include <benchmark/benchmark.h>
@@ -298,7 +299,7 @@ void BM_PlannerWindowPaste(benchmark::State& state) {
 BENCHMARK(BM_PlannerWindowPaste)->Arg(100 * 1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlannerWindowNearest(benchmark::State& state) {
-  double peak = 0, stall = 0, rows = 0;
+  double peak = 0, stall = 0, rows = 0, kept = 0;
   for (auto _ : state) {
     LiveWindow live;
     PlannerInputs inputs;
@@ -314,9 +315,11 @@ void BM_PlannerWindowNearest(benchmark::State& state) {
     TurnFor(200);
     stall = std::max(stall, meter.StopMs());
     peak = std::max(peak, PeakMb() - before);
+    kept = std::max(kept, ResidentMb() - before);
     rows = live.window->Model(Tab::Nearest)->rowCount();
   }
   state.counters["rows"] = rows;
+  state.counters["kept_mb"] = kept;
   state.counters["peak_mb"] = peak;
   state.counters["stall_ms"] = stall;
 }
