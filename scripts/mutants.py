@@ -37,7 +37,8 @@ SUITES = {
     "search": ("quorvix_search_tests", {"quorvix_search_tests"}),
     "plan": ("quorvix_plan_tests quorvix_plan_cli_tests quorvix-plan", PLAN_TESTS),
     "cli": ("quorvix_plan_tests quorvix_plan_cli_tests quorvix-plan", PLAN_TESTS),
-    "planner": ("quorvix_planner_window_tests", {"quorvix_planner_window_tests"}),
+    "planner": ("quorvix_planner_window_tests quorvix_channel_list_edit_tests quorvix_plot_thinning_tests",
+                {"quorvix_planner_window_tests", "quorvix_channel_list_edit_tests", "quorvix_plot_thinning_tests"}),
     "ui": ("quorvix_window_tests", {"quorvix_window_tests"}),
 }
 
