@@ -33,6 +33,7 @@ class ChannelListEditTest : public QObject {
     QTest::newRow("one part exactly")      << Lines(ChannelListEdit::kLinesATurn) << false;
     QTest::newRow("one line over a part")  << Lines(ChannelListEdit::kLinesATurn, "1.5") << true;
     QTest::newRow("several parts")         << Lines(3500, "last") << true;
+    QTest::newRow("a blank first line")    << "\n" + Lines(3500) << true;
     QTest::newRow("one huge line")         << QString(200 * 1024, '7') << true;
     // clang-format on
   }
@@ -99,13 +100,18 @@ class ChannelListEditTest : public QObject {
     QCOMPARE(edit.toPlainText(), QString("first\nSELECTED\nlast"));
   }
 
-  // A field made read-only by its owner stays so after a long list goes in.
+  // A field made read-only by its owner stays so after a long list goes
+  // in, and a long paste changes nothing in it.
   void aReadOnlyFieldStaysReadOnly() {
     ChannelListEdit edit;
     edit.setReadOnly(true);
     edit.SetText(Lines(2500));
     QTRY_VERIFY(!edit.Filling());
     QVERIFY(edit.isReadOnly());
+    QGuiApplication::clipboard()->setText(Lines(3500));
+    edit.paste();
+    QVERIFY(!edit.Filling());
+    QCOMPARE(edit.Text(), Lines(2500));
   }
 };
 
