@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 
 rounds=${1:-21}
 scripts/install-packages.sh
-cmake --workflow --preset build >/dev/null
+# The programs and the timer with their floors; the tests stay configured.
+cmake --preset default >/dev/null
+cmake --build build --target quorvix quorvix-planner quorvix-bench-minimal-window \
+  quorvix-bench-table-chart-window quorvix-map-timer >/dev/null
 
 export QT_QPA_PLATFORM=xcb
 export BENCH_ROUNDS=$rounds
