@@ -347,6 +347,7 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(window_->Model(Tab::CommonR)->rowCount(), 7);
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 5);
+    for (const Tab tab : {Tab::Exact, Tab::Nearest, Tab::CommonR}) QVERIFY(window_->Tabs()->isTabEnabled(int(tab)));
 
     // A newer answer while the last one's tabs are still coming in: only
     // its own rows stay, and it is the one said to be shown.
@@ -359,6 +360,8 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(shown.count(), 2);
     QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 0);
     QCOMPARE(window_->Model(Tab::CommonR)->rowCount(), 0);
+    QVERIFY(!window_->Tabs()->isTabEnabled(int(Tab::Nearest)));
+    QVERIFY(!window_->Tabs()->isTabEnabled(int(Tab::CommonR)));
   }
 
   // One point once had no axis labels (a log axis labels only powers of
