@@ -29,14 +29,14 @@ class TableWriter final : public RowWriter {
     Line(headings);
     if (channel) local_cell_ = channel->local_cell;
   }
+  // Written cell by cell: a row of one R for 10^6 channels is not copied.
   void Row(const Cells& cells) override {
-    Cells shown;
-    if (layout_ == Layout::ChannelList) shown.push_back(local_cell_);
-    shown.insert(shown.end(), cells.begin(), cells.end());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      shown[i] = TableCellText(columns_[i], std::move(shown[i]), separator_);
+    const std::size_t first = layout_ == Layout::ChannelList ? 1 : 0;
+    if (first == 1) Cell(0, TableCellText(columns_[0], local_cell_, separator_));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      Cell(first + i, TableCellText(columns_[first + i], cells[i], separator_));
     }
-    Line(shown);
+    out_ << '\n';
   }
   void Summary(const std::string& line) override { out_ << line << '\n'; }
   void EndSection(const ChannelStatus&) override {}
@@ -46,10 +46,11 @@ class TableWriter final : public RowWriter {
 
  private:
   void Line(const Cells& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      out_ << (i == 0 ? "" : "  ") << std::right << std::setw(columns_[i].width) << cells[i];
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i) Cell(i, cells[i]);
     out_ << '\n';
+  }
+  void Cell(std::size_t column, const std::string& text) {
+    out_ << (column == 0 ? "" : "  ") << std::right << std::setw(columns_[column].width) << text;
   }
 
   Layout layout_;

@@ -399,24 +399,27 @@ PlanOutcome::Status RunCommonR(const PlanRequest& request, const ChipSet& chips,
   PlanOutcome::Status status = PlanOutcome::Status::Planned;
   const DesignLimits limits = LimitsOf(request, chips);
   CommonRFinder finder(limits);
-  const std::vector<std::string> locals =
+  std::vector<std::string> locals =
       ReadWholeList(request, std::move(line), reader, streams, diagnostics, status,
                     [&](std::uint64_t number, const InputGrid& inputs) { finder.Add(number, inputs); });
   const CommonRPlan plan = finder.Finish();
   const DesignColumns shown = ColumnsShown(request, chips);
   const bool wide = request.format == OutputFormat::Table;
-  const CommonRTable table = CommonRTableOf(shown, locals, wide, chips);
+  CommonRTable table = CommonRTableOf(shown, locals, wide, chips);
+  const std::size_t channels = locals.size();
+  // The wide table has each channel's output in its heading: its rows need only the N.
+  if (wide) locals = {};
   const auto writer = streams.MakeWriter(request.format, Layout::SinglePlan, request.decimal_separator);
-  writer->Begin(table.columns);
+  writer->Begin(std::move(table.columns));
   writer->Section(table.title, std::nullopt);
-  const std::int64_t rows = WriteCommonR(plan, shown, locals, wide, request.first, *writer, [&](std::int64_t rows) {
+  const std::int64_t rows = WriteCommonR(plan, shown, locals, channels, wide, request.first, *writer, [&](std::int64_t rows) {
     diagnostics.Progress([&] { return IntToStr(rows) + " common R so far"; });
     CheckOutput(streams.out);
   });
   // csv and json carry no summary: why there is no common R goes beside them.
   if (!wide && rows == 0) {
     for (const std::string& note : plan.notes) diagnostics.Report(note);
-    if (plan.notes.empty()) diagnostics.Report("no common R for " + std::to_string(locals.size()) + " channels");
+    if (plan.notes.empty()) diagnostics.Report("no common R for " + std::to_string(channels) + " channels");
   }
   writer->End();
   return status;

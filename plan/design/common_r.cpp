@@ -88,9 +88,9 @@ void CommonRFinder::Add(std::uint64_t line, const InputGrid& inputs) {
   }
 }
 
-CommonRPlan CommonRFinder::Finish() const {
+CommonRPlan CommonRFinder::Finish() {
   CommonRPlan plan;
-  for (const Candidate& candidate : candidates_) {
+  for (Candidate& candidate : candidates_) {
     const std::string name = CombinationName(candidate.first, limits_, limits_.decimal_separator);
     if (candidate.out_of_range_line) {
       // The VCO is the same through every path: said once, for the plain one.
@@ -111,10 +111,13 @@ CommonRPlan CommonRFinder::Finish() const {
     common.combination.ratio = {1, candidate.r0};
     MultipleRange& k = common.combination.k;
     k = {std::max<Int128>(1, CeilDivide(candidate.r_low, candidate.r0)), FloorDivide(candidate.r_high, candidate.r0)};
+    common.per_channel_n.reserve(candidate.channels.size());
+    common.per_channel_prescalers.reserve(candidate.channels.size());
     for (const ChannelRatio& channel : candidate.channels) {
       common.per_channel_n.push_back(candidate.r0 / channel.den * channel.num);
       common.per_channel_prescalers.push_back(channel.prescalers);
     }
+    candidate.channels = {};  // a million channels are not kept twice
     while (!k.Empty() && !common.Allows(k.first)) ++k.first;
     while (!k.Empty() && !common.Allows(k.last)) --k.last;
     if (!k.Empty()) {

@@ -46,7 +46,8 @@ class CommonRFinder {
   explicit CommonRFinder(const DesignLimits& limits) : limits_(limits) {}
 
   void Add(std::uint64_t line, const InputGrid& inputs);
-  CommonRPlan Finish() const;
+  // The plan; the channels' numbers move into it, so call it once.
+  CommonRPlan Finish();
 
  private:
   // What a channel adds: R = k·den gives N = k·num.

@@ -22,7 +22,7 @@ CommonRTable CommonRTableOf(const DesignColumns& shown, const std::vector<std::s
 }
 
 std::int64_t WriteCommonR(const CommonRPlan& plan, const DesignColumns& shown,
-                          const std::vector<std::string>& locals, bool wide,
+                          const std::vector<std::string>& locals, std::size_t channels, bool wide,
                           std::optional<std::int64_t> first, RowWriter& writer,
                           const std::function<void(std::int64_t rows)>& after_row) {
   std::vector<Combination> keys;
@@ -50,7 +50,7 @@ std::int64_t WriteCommonR(const CommonRPlan& plan, const DesignColumns& shown,
     return true;
   }, [&](std::size_t i, Int128 k) { return plan.commons[i].Allows(k); });
   writer.Summary(IntToStr(rows) + (rows == 1 ? " common R" : " common R values") + " for " +
-                 std::to_string(locals.size()) + " channels, highest phase detector first");
+                 std::to_string(channels) + " channels, highest phase detector first");
   for (const std::string& note : plan.notes) writer.Summary(note);
   return rows;
 }

@@ -24,11 +24,13 @@ struct CommonRTable {
 CommonRTable CommonRTableOf(const DesignColumns& shown, const std::vector<std::string>& locals,
                             bool wide, const std::vector<const ChipProfile*>& chips);
 
-// Writes the common R of `plan`, highest phase detector first, at most
-// `first` R values, calling `after_row` after each R; then the summary
-// lines. Returns how many R values were written.
+// Writes the common R of `plan` for `channels` channels, highest phase
+// detector first, at most `first` R values, calling `after_row` after each
+// R; then the summary lines. Returns how many R values were written. Wide,
+// a row a R, or else a row a channel and R, with its entry in `locals`
+// (which the wide rows do not need).
 std::int64_t WriteCommonR(const CommonRPlan& plan, const DesignColumns& shown,
-                          const std::vector<std::string>& locals, bool wide,
+                          const std::vector<std::string>& locals, std::size_t channels, bool wide,
                           std::optional<std::int64_t> first, RowWriter& writer,
                           const std::function<void(std::int64_t rows)>& after_row);
 
