@@ -16,6 +16,8 @@
 //                                shown, kept_mb what stays while they show
 //   BM_PlannerWindowCancel       a long plan cancelled by typing; kept_mb is
 //                                what stays resident after it
+//   BM_PlannerWindowChipFile     a chip file as large as the readers take,
+//                                the packaged profiles over and over, loaded
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -29,10 +31,14 @@
 #include <QTableView>
 #include <QTimer>
 #include <charconv>
+#include <regex>
+#include <sstream>
 #include <fstream>
 #include <memory>
 #include <random>
 
+#include "plan/chips/data_files.h"
+#include "plan/toml_text.h"
 #include "planner/candidates_chart.h"
 #include "planner/plan_job.h"
 #include "planner/rows_model.h"
@@ -352,6 +358,44 @@ void BM_PlannerWindowCancel(benchmark::State& state) {
   state.counters["kept_mb"] = kept;
 }
 BENCHMARK(BM_PlannerWindowCancel)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The packaged profiles again and again, each copy's chips renamed, up to
+// the largest file a reader takes.
+std::string LargestChipFile() {
+  std::ifstream packaged(*quorvix::plan::InstalledDataFile("chips.toml"));
+  std::stringstream read;
+  read << packaged.rdbuf();
+  const std::string profiles = read.str();
+  std::string text;
+  for (int copy = 0;; ++copy) {
+    const std::string renamed =
+        std::regex_replace(profiles, std::regex(R"(\[chips\.([A-Za-z0-9_-]+)\])"), "[chips.$1_" + std::to_string(copy) + "]");
+    if (text.size() + renamed.size() > quorvix::plan::kMaxTomlBytes) return text;
+    text += renamed;
+  }
+}
+
+void BM_PlannerWindowChipFile(benchmark::State& state) {
+  double stall = 0, bytes = 0;
+  const std::string path = "/tmp/quorvix-bench-chips.toml";
+  const std::string text = LargestChipFile();
+  std::ofstream(path) << text;
+  bytes = static_cast<double>(text.size());
+  for (auto _ : state) {
+    LiveWindow live;
+    StallMeter meter;
+    meter.Start();
+    const bool loaded = live.window->LoadChipFile(QString::fromStdString(path));
+    TurnFor(200);
+    stall = std::max(stall, meter.StopMs());
+    if (!loaded) state.SkipWithError("the chip file did not load");
+  }
+  std::remove(path.c_str());
+  state.counters["bytes"] = bytes;
+  state.counters["stall_ms"] = stall;
+}
+BENCHMARK(BM_PlannerWindowChipFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 }  // namespace quorvix::planner

@@ -12,7 +12,8 @@
 namespace quorvix::plan {
 
 // Chip profiles and plans are kilobytes; a file far beyond that is not one.
-inline constexpr std::size_t kMaxTomlBytes = 1 << 20;
+// A file at the limit still loads in the window within a frame.
+inline constexpr std::size_t kMaxTomlBytes = 1 << 19;
 // Deeper keys, tables or arrays than any profile or plan uses.
 inline constexpr int kMaxTomlDepth = 64;
 
@@ -26,7 +27,7 @@ class TomlFileError : public std::runtime_error {
 // The text of a regular file of at most kMaxTomlBytes without a NUL byte.
 // Opening never waits (a FIFO is refused, not waited on). Throws
 // TomlFileError: "plans: is a directory", "x: not a text file (a NUL byte)",
-// "/dev/zero: not a regular file", "big.toml: larger than 1048576 bytes",
+// "/dev/zero: not a regular file", "big.toml: larger than 524288 bytes",
 // "missing.toml: No such file or directory".
 std::string ReadTomlFile(const std::string& path);
 

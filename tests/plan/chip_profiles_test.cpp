@@ -139,7 +139,7 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
       {"[chips.MINE]\na" + Repeated(".a", 100000) + " = 1\n",
                                                                       "2: nested more than 64 levels deep"},
       {"[" + Repeated("a.", 100000) + "a]\n",                         "1: nested more than 64 levels deep"},
-      {"# " + std::string(2 << 20, 'x') + "\n",                       " larger than 1048576 bytes"},
+      {"# " + std::string(2 << 20, 'x') + "\n",                       " larger than 524288 bytes"},
       {"[chips.MINE]\nsummary = \"a" + std::string(1, '\0') + "b\"\n",                       " not a text file (a NUL byte)"},
       {"[chips]\nMINE = 5\n",                                        " chips.MINE is not a table"},
       // Limits that meet are one value, not a fault.

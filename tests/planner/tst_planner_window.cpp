@@ -1018,7 +1018,7 @@ class PlannerWindowTest : public QObject {
     QTest::newRow("/dev/zero") << "/dev/zero" << "/dev/zero: not a regular file";
     QTest::newRow("a FIFO") << "{fifo}" << "fifo.toml: not a regular file";
     QTest::newRow("a directory") << "{dir}" << ": is a directory";
-    QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 1048576 bytes";
+    QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 524288 bytes";
     QTest::newRow("a NUL byte") << "{nul}" << "nul.toml: not a text file (a NUL byte)";
   }
   void unreadablePlanFilesAreRefusedAtOnce() {
