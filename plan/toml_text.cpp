@@ -69,7 +69,7 @@ std::size_t LineTooDeep(std::string_view text) {
 
 }  // namespace
 
-std::string ReadTomlFile(const std::string& path) {
+std::string ReadTomlFile(const std::string& path, std::size_t max_bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Fail(path, std::strerror(errno));
   struct Closer {
@@ -87,8 +87,8 @@ std::string ReadTomlFile(const std::string& path) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(path, std::strerror(errno));
     if (got == 0) break;
-    if (text.size() + static_cast<std::size_t>(got) > kMaxTomlBytes) {
-      Fail(path, "larger than " + std::to_string(kMaxTomlBytes) + " bytes");
+    if (text.size() + static_cast<std::size_t>(got) > max_bytes) {
+      Fail(path, "larger than " + std::to_string(max_bytes) + " bytes");
     }
     text.append(buffer, static_cast<std::size_t>(got));
   }
@@ -96,8 +96,8 @@ std::string ReadTomlFile(const std::string& path) {
   return text;
 }
 
-toml::table ParseToml(std::string_view text, const std::string& name) {
-  if (text.size() > kMaxTomlBytes) Fail(name, "larger than " + std::to_string(kMaxTomlBytes) + " bytes");
+toml::table ParseToml(std::string_view text, const std::string& name, std::size_t max_bytes) {
+  if (text.size() > max_bytes) Fail(name, "larger than " + std::to_string(max_bytes) + " bytes");
   if (text.find('\0') != std::string_view::npos) Fail(name, "not a text file (a NUL byte)");
   if (const std::size_t line = LineTooDeep(text)) {
     Fail(name + ":" + std::to_string(line), "nested more than " + std::to_string(kMaxTomlDepth) +

@@ -11,9 +11,11 @@
 
 namespace quorvix::plan {
 
-// Chip profiles and plans are kilobytes; a file far beyond that is not one.
-// A file at the limit still loads in the window within a frame.
+// Chip profiles and register maps are kilobytes; a file far beyond that is
+// not one. A file at the limit still loads in the window within a frame.
 inline constexpr std::size_t kMaxTomlBytes = 1 << 19;
+// A plan carries its channel list: about 130,000 lines.
+inline constexpr std::size_t kMaxPlanBytes = 1 << 20;
 // Deeper keys, tables or arrays than any profile or plan uses.
 inline constexpr int kMaxTomlDepth = 64;
 
@@ -24,16 +26,17 @@ class TomlFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The text of a regular file of at most kMaxTomlBytes without a NUL byte.
+// The text of a regular file of at most `max_bytes` without a NUL byte.
 // Opening never waits (a FIFO is refused, not waited on). Throws
 // TomlFileError: "plans: is a directory", "x: not a text file (a NUL byte)",
 // "/dev/zero: not a regular file", "big.toml: larger than 524288 bytes",
 // "missing.toml: No such file or directory".
-std::string ReadTomlFile(const std::string& path);
+std::string ReadTomlFile(const std::string& path, std::size_t max_bytes = kMaxTomlBytes);
 
-// Parses `text` (named `name` in messages) after checking its size and
+// Parses `text` (named `name` in messages) after checking its size (at
+// most `max_bytes`) and
 // that no key path, table or array nests deeper than kMaxTomlDepth.
 // Throws TomlFileError with the place of the fault.
-toml::table ParseToml(std::string_view text, const std::string& name);
+toml::table ParseToml(std::string_view text, const std::string& name, std::size_t max_bytes = kMaxTomlBytes);
 
 }  // namespace quorvix::plan

@@ -22,7 +22,7 @@ std::string PlanFileText(const PlannerInputs& inputs) {
 PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
   toml::table file;
   try {
-    file = plan::ParseToml(text, name);
+    file = plan::ParseToml(text, name, plan::kMaxPlanBytes);
   } catch (const plan::TomlFileError& error) {
     throw PlanFileError(error.what());
   }

@@ -203,8 +203,17 @@ bool PlannerWindow::Export(const QString& path, plan::OutputFormat format, QStri
 }
 
 bool PlannerWindow::SavePlan(const QString& path, QString& error) const {
+  // A file that Open would refuse is not written: the list would be lost in it.
+  const std::string text = PlanFileText(Inputs());
+  if (text.size() > plan::kMaxPlanBytes) {
+    error = QString("the plan is %1 bytes, more than a plan file holds (%2 bytes): "
+                    "its channel list is too long to keep in one")
+                .arg(text.size())
+                .arg(plan::kMaxPlanBytes);
+    return false;
+  }
   std::ofstream out(S(path), std::ios::binary | std::ios::trunc);
-  out << PlanFileText(Inputs());
+  out << text;
   out.close();
   if (!out) {
     error = "cannot write " + path;
@@ -217,7 +226,7 @@ bool PlannerWindow::OpenPlan(const QString& path, QString& error) {
   // Read bounded and never waited on: a device or a FIFO is refused at once.
   std::string text;
   try {
-    text = plan::ReadTomlFile(S(path));
+    text = plan::ReadTomlFile(S(path), plan::kMaxPlanBytes);
   } catch (const plan::TomlFileError& failure) {
     error = Q(failure.what());
     return false;

@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "plan/toml_text.h"
 #include "planner/candidates_chart.h"
 #include "planner/decode_panel.h"
 #include "planner/plan_file.h"
@@ -974,6 +975,26 @@ class PlannerWindowTest : public QObject {
     QVERIFY(shown.wait(20000));
     QCOMPARE(window_->Inputs(), inputs);
 
+    // A plan as large as a plan file holds is kept; one byte more is
+    // refused, not written where Open would refuse it.
+    PlannerInputs at_limit = inputs;
+    at_limit.channels = "1";
+    at_limit.channels = std::string(quorvix::plan::kMaxPlanBytes - PlanFileText(at_limit).size() + 1, '1');
+    QCOMPARE(PlanFileText(at_limit).size(), quorvix::plan::kMaxPlanBytes);
+    for (const bool over : {false, true}) {
+      PlannerInputs long_list = at_limit;
+      if (over) long_list.channels += '1';
+      window_->SetInputs(long_list);
+      QTRY_COMPARE(window_->Inputs(), long_list);
+      const QString file = dir_.filePath(over ? "over.toml" : "at-limit.toml");
+      QCOMPARE(window_->SavePlan(file, error), !over);
+      QCOMPARE(QFile::exists(file), !over);
+    }
+    QVERIFY2(error.contains("more than a plan file holds (1048576 bytes)"), qPrintable(error));
+    QVERIFY2(window_->OpenPlan(dir_.filePath("at-limit.toml"), error), qPrintable(error));
+    QTRY_COMPARE(window_->Inputs(), at_limit);
+    window_->SetInputs(inputs);
+
     // A file that is not a plan says where.
     std::ofstream(dir_.filePath("bad.toml").toStdString()) << "[plan]\nrows = 7\n";
     QVERIFY(!window_->OpenPlan(dir_.filePath("bad.toml"), error));
@@ -1018,7 +1039,7 @@ class PlannerWindowTest : public QObject {
     QTest::newRow("/dev/zero") << "/dev/zero" << "/dev/zero: not a regular file";
     QTest::newRow("a FIFO") << "{fifo}" << "fifo.toml: not a regular file";
     QTest::newRow("a directory") << "{dir}" << ": is a directory";
-    QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 524288 bytes";
+    QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 1048576 bytes";
     QTest::newRow("a NUL byte") << "{nul}" << "nul.toml: not a text file (a NUL byte)";
   }
   void unreadablePlanFilesAreRefusedAtOnce() {
