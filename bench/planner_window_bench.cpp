@@ -18,6 +18,8 @@
 //                                what stays resident after it
 //   BM_PlannerWindowChipFile     a chip file as large as the readers take,
 //                                the packaged profiles over and over, loaded
+//   BM_PlannerWindowPlanFile     a plan file as large as it may be, a channel
+//                                list, opened (its plan is not waited for)
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -40,6 +42,7 @@
 #include "plan/chips/data_files.h"
 #include "plan/toml_text.h"
 #include "planner/candidates_chart.h"
+#include "planner/plan_file.h"
 #include "planner/plan_job.h"
 #include "planner/rows_model.h"
 #include "planner/planner_window.h"
@@ -396,6 +399,34 @@ void BM_PlannerWindowChipFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlannerWindowChipFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+
+void BM_PlannerWindowPlanFile(benchmark::State& state) {
+  double stall = 0, bytes = 0;
+  const std::string path = "/tmp/quorvix-bench-plan.toml";
+  PlannerInputs inputs;
+  inputs.use_channels = true;
+  inputs.multipliers = "1";
+  // As many lines as the file holds, as the plan file writes them.
+  inputs.channels = ChannelLines(1000);
+  const std::size_t line_bytes = PlanFileText(inputs).size() / 1000 + 1;
+  inputs.channels = ChannelLines(static_cast<int>(quorvix::plan::kMaxPlanBytes / line_bytes));
+  const std::string text = PlanFileText(inputs);
+  std::ofstream(path) << text;
+  bytes = static_cast<double>(text.size());
+  for (auto _ : state) {
+    LiveWindow live;
+    StallMeter meter;
+    meter.Start();
+    QString error;
+    if (!live.window->OpenPlan(QString::fromStdString(path), error)) state.SkipWithError(qPrintable(error));
+    TurnFor(100);  // the list goes in; the plan waits for the pause after typing
+    stall = std::max(stall, meter.StopMs());
+  }
+  std::remove(path.c_str());
+  state.counters["bytes"] = bytes;
+  state.counters["stall_ms"] = stall;
+}
+BENCHMARK(BM_PlannerWindowPlanFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvix::planner
