@@ -40,8 +40,6 @@ std::uint64_t PlanWorker::Request(const PlannerInputs& inputs, const PlannerInpu
         try {
           answer = std::make_shared<const PlanAnswer>(
               RunPlanJob(inputs, prefilled, ChipSetOf(chips), separator, stale));
-          // The rows as collected were freed into the table: hand that back too.
-          ::malloc_trim(0);
         } catch (const PlanCancelled&) {
           ++cancelled_runs_;
           // The heap keeps what a big cancelled plan freed; hand it back, or
