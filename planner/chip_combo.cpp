@@ -2,6 +2,7 @@
 
 #include "plan/chips/chip_catalog.h"
 #include "plan/chips/chip_file.h"
+#include "planner/off_the_window_thread.h"
 
 namespace quorvix::planner {
 namespace {
@@ -34,7 +35,7 @@ bool ChipCombo::AsksForFile(int index) const { return itemText(index) == kChipFr
 
 std::optional<std::string> ChipCombo::LoadFile(const QString& path) {
   try {
-    chips_ = plan::LoadChipCatalog(path.toStdString());
+    chips_ = OffTheWindowThread([name = path.toStdString()] { return plan::LoadChipCatalog(name); });
   } catch (const plan::ChipFileError& error) {
     return error.what();
   }

@@ -18,6 +18,7 @@
 #include "plan/toml_text.h"
 #include "planner/decode_panel.h"
 #include "planner/inputs_panel.h"
+#include "planner/off_the_window_thread.h"
 #include "planner/plan_file.h"
 #include "planner/results_page.h"
 #include "planner/results_panel.h"
@@ -223,20 +224,22 @@ bool PlannerWindow::SavePlan(const QString& path, QString& error) const {
 }
 
 bool PlannerWindow::OpenPlan(const QString& path, QString& error) {
-  // Read bounded and never waited on: a device or a FIFO is refused at once.
-  std::string text;
+  // Read bounded and never waited on (a device or a FIFO is refused at
+  // once), and parsed off the window's thread: a plan at its limit takes
+  // longer than a frame.
+  PlannerInputs inputs;
   try {
-    text = plan::ReadTomlFile(S(path), plan::kMaxPlanBytes);
+    inputs = OffTheWindowThread([name = S(path)] {
+      return ReadPlanFile(plan::ReadTomlFile(name, plan::kMaxPlanBytes), name);
+    });
   } catch (const plan::TomlFileError& failure) {
     error = Q(failure.what());
     return false;
-  }
-  try {
-    SetInputs(ReadPlanFile(text, S(path)));
   } catch (const PlanFileError& failure) {
     error = Q(failure.what());
     return false;
   }
+  SetInputs(inputs);
   return true;
 }
 

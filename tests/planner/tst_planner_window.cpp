@@ -34,10 +34,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "plan/toml_text.h"
 #include "planner/candidates_chart.h"
 #include "planner/decode_panel.h"
+#include "planner/off_the_window_thread.h"
 #include "planner/plan_file.h"
 #include "planner/plan_job.h"
 #include "planner/planner_window.h"
@@ -1029,6 +1031,25 @@ class PlannerWindowTest : public QObject {
     window_ = std::make_unique<PlannerWindow>();
     window_->RestoreSettings();
     QCOMPARE(window_->Inputs(), inputs);
+  }
+
+  // Plan and chip files are read off the window's thread: the window turns
+  // while they are, and the reader's result or error comes back as from a
+  // plain call.
+  void filesAreReadWhileTheWindowTurns() {
+    int turns = 0;
+    QTimer ticks;
+    ticks.setInterval(0);
+    connect(&ticks, &QTimer::timeout, this, [&turns] { ++turns; });
+    ticks.start();
+    const int read = OffTheWindowThread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return 7;
+    });
+    QCOMPARE(read, 7);
+    QVERIFY(turns > 0);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             OffTheWindowThread([]() -> int { throw std::runtime_error("unreadable"); }));
   }
 
   // /dev/zero grew the window by 150 MB/s and a FIFO hung it for good:
