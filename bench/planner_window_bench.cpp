@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <charconv>
 #include <regex>
@@ -378,31 +379,35 @@ std::string LargestChipFile() {
   }
 }
 
+// The longest stall of a live window while `open` takes `text` from a file,
+// and then for `settle_ms`; `open` returns its error, empty when none.
+template <typename Open>
+double OpenStallMs(benchmark::State& state, const std::string& text, Open open, int settle_ms) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("opened.toml");
+  std::ofstream(path.toStdString()) << text;
+  LiveWindow live;
+  StallMeter meter;
+  meter.Start();
+  if (const QString error = open(*live.window, path); !error.isEmpty()) state.SkipWithError(qPrintable(error));
+  TurnFor(settle_ms);
+  return meter.StopMs();
+}
+
 void BM_PlannerWindowChipFile(benchmark::State& state) {
-  double stall = 0, bytes = 0;
-  const std::string path = "/tmp/quorvix-bench-chips.toml";
   const std::string text = LargestChipFile();
-  std::ofstream(path) << text;
-  bytes = static_cast<double>(text.size());
+  double stall = 0;
   for (auto _ : state) {
-    LiveWindow live;
-    StallMeter meter;
-    meter.Start();
-    const bool loaded = live.window->LoadChipFile(QString::fromStdString(path));
-    TurnFor(200);
-    stall = std::max(stall, meter.StopMs());
-    if (!loaded) state.SkipWithError("the chip file did not load");
+    stall = std::max(stall, OpenStallMs(state, text, [](PlannerWindow& window, const QString& path) {
+      return window.LoadChipFile(path) ? QString() : QString("the chip file did not load");
+    }, 200));
   }
-  std::remove(path.c_str());
-  state.counters["bytes"] = bytes;
+  state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["stall_ms"] = stall;
 }
 BENCHMARK(BM_PlannerWindowChipFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-
 void BM_PlannerWindowPlanFile(benchmark::State& state) {
-  double stall = 0, bytes = 0;
-  const std::string path = "/tmp/quorvix-bench-plan.toml";
   PlannerInputs inputs;
   inputs.use_channels = true;
   inputs.multipliers = "1";
@@ -411,19 +416,16 @@ void BM_PlannerWindowPlanFile(benchmark::State& state) {
   const std::size_t line_bytes = PlanFileText(inputs).size() / 1000 + 1;
   inputs.channels = ChannelLines(static_cast<int>(quorvix::plan::kMaxPlanBytes / line_bytes));
   const std::string text = PlanFileText(inputs);
-  std::ofstream(path) << text;
-  bytes = static_cast<double>(text.size());
+  double stall = 0;
   for (auto _ : state) {
-    LiveWindow live;
-    StallMeter meter;
-    meter.Start();
-    QString error;
-    if (!live.window->OpenPlan(QString::fromStdString(path), error)) state.SkipWithError(qPrintable(error));
-    TurnFor(100);  // the list goes in; the plan waits for the pause after typing
-    stall = std::max(stall, meter.StopMs());
+    // 100 ms: the list goes in; the plan waits for the pause after typing.
+    stall = std::max(stall, OpenStallMs(state, text, [](PlannerWindow& window, const QString& path) {
+      QString error;
+      window.OpenPlan(path, error);
+      return error;
+    }, 100));
   }
-  std::remove(path.c_str());
-  state.counters["bytes"] = bytes;
+  state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["stall_ms"] = stall;
 }
 BENCHMARK(BM_PlannerWindowPlanFile)->Iterations(1)->Unit(benchmark::kMillisecond);
