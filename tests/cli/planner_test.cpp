@@ -39,6 +39,8 @@ TEST(Planner, ListsEveryExactRatioOfTheDefaultExample) {
             (std::vector<std::string>{"122.854166666667", "10.4166666666667", "11794", "960"}));
   EXPECT_EQ(Columns(lines[34]),
             (std::vector<std::string>{"122.854166666667", "0.612745098039216", "200498", "16320"}));
+  // Right-aligned to each column's width, two blanks between columns and none before the first.
+  EXPECT_EQ(lines[1], "      122.854166666667        20.8333333333333                    5897         480");
   for (std::size_t i = 1; i <= 34; ++i) {
     EXPECT_EQ(Columns(lines[i])[3], std::to_string(480 * i)) << "row " << i;
     EXPECT_EQ(lines[i].size(), lines[0].size()) << "columns stay aligned";
