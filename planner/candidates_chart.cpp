@@ -112,16 +112,20 @@ void CandidatesChart::Plot(const RowsModel* model) {
   model_ = model;
   plotted_ = model ? model->Points() : nullptr;
   // Axes without points show Qt's default range, "1,1,1,0,0": none at all.
+  const QString note = plotted_ ? QString::fromStdString(plotted_->note) : QString();
   if (!plotted_ || plotted_->x_title.empty() || plotted_->Empty()) {
-    chart->setTitle(kNothingToPlot);
-    setAccessibleDescription(kNothingToPlot);
+    const QString nothing = note.isEmpty() ? QString(kNothingToPlot) : QString(kNothingToPlot) + ": " + note;
+    chart->setTitle(nothing);
+    setAccessibleDescription(nothing);
     return;
   }
-  chart->setTitle("");
+  chart->setTitle(note);
   const PlotPoints& plotted = *plotted_;
-  setAccessibleDescription(QString("%1 points of %2 against %3")
-                               .arg(plotted.rows.size())
-                               .arg(QString::fromStdString(plotted.y_title), QString::fromStdString(plotted.x_title)));
+  QString description = QString("%1 points of %2 against %3")
+                            .arg(plotted.rows.size())
+                            .arg(QString::fromStdString(plotted.y_title), QString::fromStdString(plotted.x_title));
+  if (!note.isEmpty()) description += "; " + note;
+  setAccessibleDescription(description);
 
   // Step 1: one point per cell, and where each row's point is.
   cells_ = Cells();

@@ -1,6 +1,7 @@
 // The candidates of a results table as points: phase-detector frequency
 // (log) against |error| (ppm, log) for nearest outputs, the estimated
-// in-band noise (or N) for exact ratios. However many rows there are, it
+// in-band noise (or N) for exact ratios; an exact fractional-N plan puts
+// its integer-boundary offset in place of the PD. However many rows there are, it
 // draws at most one point per cell of a few pixels, and a selected row is
 // ringed where it lies. A click selects a row.
 #pragma once

@@ -23,7 +23,11 @@ int CellIndex(std::uint16_t place, int cells) {
 
 PlotPoints PointsOf(const RowsTable& table, bool nearest) {
   PlotPoints points;
-  const int x_column = table.ColumnOf("pd_khz");
+  // A fractional plan is read for where its spurs fall: the integer-boundary
+  // offset, which an integer-N row does not have (its VCO sits on a multiple
+  // of f_PD), so those rows stay off the log axis.
+  const bool boundary = !nearest && table.ColumnOf("ibs_khz") >= 0;
+  const int x_column = table.ColumnOf(boundary ? "ibs_khz" : "pd_khz");
   int y_column = -1;
   bool absolute = false;
   if (nearest) {
@@ -37,7 +41,7 @@ PlotPoints PointsOf(const RowsTable& table, bool nearest) {
     y_column = table.ColumnOf("n");
     points.y_title = "N";
   }
-  points.x_title = "Phase detector (kHz)";
+  points.x_title = boundary ? "Integer-boundary offset (kHz)" : "Phase detector (kHz)";
   if (x_column < 0 || y_column < 0) return points;
   const std::vector<double>& xs = table.columns[static_cast<std::size_t>(x_column)].Values();
   const std::vector<double>& ys = table.columns[static_cast<std::size_t>(y_column)].Values();
@@ -46,13 +50,19 @@ PlotPoints PointsOf(const RowsTable& table, bool nearest) {
   points.x.reserve(table.rows);
   points.y.reserve(table.rows);
   points.rows.reserve(table.rows);
+  std::size_t on_a_boundary = 0;
   for (std::size_t row = 0; row < table.rows; ++row) {
     const double x = xs[row];
     double y = absolute ? std::fabs(ys[row]) : ys[row];
+    if (boundary && x == 0) ++on_a_boundary;
     if (!(x > 0) || std::isnan(y) || (points.y_log && !(y > 0))) continue;
     points.x.push_back(std::log10(x));
     points.y.push_back(points.y_log ? std::log10(y) : y);
     points.rows.push_back(static_cast<int>(row));
+  }
+  if (on_a_boundary > 0) {
+    points.note = std::to_string(on_a_boundary) + (on_a_boundary == 1 ? " integer-N row" : " integer-N rows") +
+                  " not plotted: no integer-boundary offset";
   }
   if (points.Empty()) return points;
   const auto [x_min, x_max] = std::minmax_element(points.x.begin(), points.x.end());

@@ -17,7 +17,9 @@ struct PlotPoints {
   std::string y_title;
   bool y_log = true;
   // Parallel: the point of each plotted row, in table order.
-  std::vector<double> x;  // log10 of the PD in kHz
+  // Rows the plot leaves out on purpose, said under the plot; empty for none.
+  std::string note;
+  std::vector<double> x;  // log10 of the PD (or integer-boundary offset) in kHz
   std::vector<double> y;  // log10 of |error| or N, or the noise in dBc/Hz
   std::vector<int> rows;
   // Each point's place in the ranges below in 65536ths, so that binning a
@@ -32,9 +34,13 @@ struct PlotPoints {
 
 // The points of `table`: PD against |error| (ppm) for nearest outputs,
 // against the estimated noise for exact ratios when there is one, else
-// against N. A row whose value cannot go on a log axis (an exact hit has no
-// error) or that has no value is left out. No PD column: no points.
-//   {pd_khz 100, noise_dbc_hz -80.7} -> x {2}, y {-80.7}
+// against N. Exact fractional-N settings put their integer-boundary offset
+// in place of the PD. A row whose value cannot go on a log axis (an exact
+// hit has no error, an integer-N row no boundary offset) or that has no
+// value is left out. No such column: no points.
+//   {pd_khz 100, noise_dbc_hz -80.7}                -> x {2}, y {-80.7}
+//   {pd_khz 100, ibs_khz 0.5, noise_dbc_hz -80.7}   -> x {log10 0.5}, y {-80.7}
+//   {pd_khz 100, ibs_khz 0, noise_dbc_hz -80.7}     -> none, note "1 integer-N row not plotted: ..."
 PlotPoints PointsOf(const RowsTable& table, bool nearest);
 
 // Thinning to the plot's pixels: the points split into `columns` x `rows`

@@ -473,6 +473,26 @@ class PlannerWindowTest : public QObject {
     }
     QVERIFY(found);
     QVERIFY(window_->findChild<QLabel*>("commandLine")->text().contains("--fractional"));
+    // The plot shows where the spurs fall: each point at its row's
+    // integer-boundary offset, and a clicked point selects its row.
+    CandidatesChart* chart = window_->Chart();
+    QVERIFY(chart);
+    const QList<QAbstractAxis*> x_axes = chart->chart()->axes(Qt::Horizontal);
+    QCOMPARE(x_axes.size(), 1);
+    QCOMPARE(x_axes.front()->titleText(), QString("Integer-boundary offset (kHz)"));
+    auto* points = qobject_cast<QXYSeries*>(chart->chart()->series().at(1));
+    QVERIFY(points->count() > 1);
+    const int ibs = model.ColumnOf("ibs_khz");
+    for (int i = 0; i < points->count(); ++i) {
+      const int row = chart->PlottedRows()[static_cast<std::size_t>(i)];
+      QCOMPARE(model.Text(row, model.ColumnOf("mode")), QString("frac-N"));
+      QCOMPARE(points->at(i).x(), model.Value(row, ibs));
+    }
+    const int last = points->count() - 1;
+    emit points->clicked(points->at(last));
+    const QModelIndexList selected = window_->View(Tab::Exact)->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front().row(), chart->PlottedRows()[static_cast<std::size_t>(last)]);
 
     inputs.local = "2400.0011";
     inputs.references = "25";

@@ -84,6 +84,29 @@ class PlotThinningTest : public QObject {
     }
   }
 
+  // A fractional plan is plotted by where its spurs fall: its integer-boundary
+  // offset replaces the PD, and an integer-N row, which has none, is left out
+  // and counted; a nearest plan keeps the PD even with the offset column.
+  void fractionalRowsPlotTheirBoundaryOffset() {
+    quorvix::plan::CollectedPlan plan;
+    plan.columns = {{"pd_khz", "PD (kHz)", 10, ColumnKind::Number},
+                    {"ibs_khz", "IBS (kHz)", 10, ColumnKind::Number},
+                    {"noise_dbc_hz", "Noise", 10, ColumnKind::Number}};
+    plan.sections.emplace_back();
+    plan.sections.back().rows = {{"10000", "0", "-100"}, {"3125", "1", "-98.3"}, {"400", "0.5", "-90"}};
+    const auto table = TableOf(std::move(plan));
+    const PlotPoints points = PointsOf(*table, false);
+    QCOMPARE(points.x_title, std::string("Integer-boundary offset (kHz)"));
+    QCOMPARE(QList<int>(points.rows.begin(), points.rows.end()), (QList<int>{1, 2}));
+    QCOMPARE(points.x, (std::vector<double>{0, std::log10(0.5)}));
+    QCOMPARE(points.y, (std::vector<double>{-98.3, -90}));
+    QCOMPARE(points.note, std::string("1 integer-N row not plotted: no integer-boundary offset"));
+
+    const PlotPoints nearest = PointsOf(*table, true);
+    QCOMPARE(nearest.x_title, std::string("Phase detector (kHz)"));
+    QVERIFY(nearest.note.empty());
+  }
+
   // Rows a log axis cannot show are left out, and their rows map to no point.
   void rowsWithoutAPointAreLeftOut() {
     const PlotPoints points =
