@@ -38,6 +38,15 @@ MultipleRange PassingK(const RowFilters& filters, const Matchable& matchable, RR
   return {CeilDivide(range.from, matchable.stride), FloorDivide(range.to, matchable.stride)};
 }
 
+// How many of the k from `first` to `last` put R = k * stride outside the
+// R whose phase detector passes.
+std::int64_t OutsidePhaseDetector(std::int64_t first, std::int64_t last, std::int64_t stride, RRange pd_passing) {
+  if (pd_passing.Empty()) return last - first + 1;
+  const auto inside_first = std::max<Int128>(first, CeilDivide(pd_passing.from, stride));
+  const auto inside_last = std::min<Int128>(last, FloorDivide(pd_passing.to, stride));
+  return (last - first + 1) - static_cast<std::int64_t>(std::max<Int128>(0, inside_last - inside_first + 1));
+}
+
 // Rows in rising R, as the scan meets them.
 class Rows {
  public:
@@ -61,7 +70,9 @@ class Rows {
     if (!candidate.Matched) return false;
     ++result_.exact_ratios;
     if (!result_.smallest) result_.smallest = candidate;
-    if (!options_.filters.Passes(PhaseDetectorKhz(candidate.PdMHz), candidate.NRounded)) {
+    const Extended pd_khz = PhaseDetectorKhz(candidate.PdMHz);
+    if (!options_.filters.Passes(pd_khz, candidate.NRounded)) {
+      if (!options_.filters.PassesPhaseDetector(pd_khz)) ++result_.removed_by_pd;
       return false;
     }
     return Listed(candidate);
@@ -104,16 +115,19 @@ ListingResult ListExactRatios(const PlanRequest& options, const SearchInputs& in
     if (k <= exact_k) {
       const std::int64_t first_k = k;
       result.smallest = EvaluateCandidate(inputs, k * stride);
-      const MultipleRange passing = PassingK(
-          options.filters, matchable,
-          PhaseDetectorPassingRange(inputs, options.filters, first_k * stride, exact_k * stride));
+      const RRange pd_passing = PhaseDetectorPassingRange(inputs, options.filters, first_k * stride, exact_k * stride);
+      const MultipleRange passing = PassingK(options.filters, matchable, pd_passing);
       for (Int128 j = passing.first; j <= passing.last; ++j) {
         const CandidateResult candidate = EvaluateCandidate(inputs, static_cast<std::int64_t>(j) * stride);
         result.exact_ratios = static_cast<std::int64_t>(j) - first_k + 1;
         rows.Heard(candidate.R);
-        if (rows.Listed(candidate)) return result;
+        if (rows.Listed(candidate)) {
+          result.removed_by_pd = OutsidePhaseDetector(first_k, static_cast<std::int64_t>(j), stride, pd_passing);
+          return result;
+        }
       }
       result.exact_ratios = exact_k - first_k + 1;
+      result.removed_by_pd = OutsidePhaseDetector(first_k, exact_k, stride, pd_passing);
       result.last_r = exact_k * stride;
       k = exact_k + 1;
     }

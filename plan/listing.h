@@ -16,6 +16,9 @@ struct ListingResult {
   std::int64_t last_r = 0;        // the last R evaluated
   std::int64_t exact_ratios = 0;  // matches, listed or filtered out
   std::int64_t listed = 0;
+  // Of the matches not listed, those whose phase detector the PD limit
+  // removed; the rest the N limit removed.
+  std::int64_t removed_by_pd = 0;
   bool stopped_early = false;  // --first was reached
   std::optional<CandidateResult> smallest;
 };

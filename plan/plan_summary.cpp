@@ -12,12 +12,14 @@ std::string RangeText(std::int64_t from, std::int64_t to) {
                    : "for R from " + IntToStr(from) + " to " + IntToStr(to);
 }
 
-// The limits that choose rows: "N limit", "PD and N limits".
-std::string LimitsNamed(const RowFilters& filters) {
-  const bool pd = filters.BoundsPhaseDetector();
-  const bool n = filters.n_min || filters.n_max;
-  if (pd && n) return "PD and N limits";
-  return pd ? "PD limit" : "N limit";
+// What each limit removed, the PD limit counted first:
+//   "16 more removed by the N limit", "33 removed by the PD limit and 1 by the N limit"
+std::string RemovedText(std::int64_t by_pd, std::int64_t by_n, bool more) {
+  const std::string lead = more ? " more removed by the " : " removed by the ";
+  if (by_pd == 0) return IntToStr(by_n) + lead + "N limit";
+  std::string text = IntToStr(by_pd) + lead + "PD limit";
+  if (by_n > 0) text += " and " + IntToStr(by_n) + " by the N limit";
+  return text;
 }
 
 }  // namespace
@@ -27,8 +29,7 @@ std::string RatioText(std::int64_t n, std::int64_t r) {
   return Int128Text(ratio.num) + "/" + Int128Text(ratio.den);
 }
 
-std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing,
-                               const RowFilters& filters) {
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing) {
   if (!listing.smallest) return RatioNotFoundMessage(to);
   // Every ratio that passes is listed until --first stops the run, so the
   // listed rows are the count that passes.
@@ -41,8 +42,8 @@ std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const Listing
     line = (listing.listed == 0   ? std::string("no exact ratio")
             : listing.listed == 1 ? "1 exact ratio"
                                   : IntToStr(listing.listed) + " exact ratios") +
-           " within the limits" + range + " (" + IntToStr(removed) + (listing.listed == 0 ? "" : " more") +
-           " removed by the " + LimitsNamed(filters) + ")";
+           " within the limits" + range + " (" +
+           RemovedText(listing.removed_by_pd, removed - listing.removed_by_pd, listing.listed != 0) + ")";
   }
   line += std::string(removed == 0 ? "; the smallest" : "; the smallest exact") + ", R " +
           IntToStr(listing.smallest->R) +

@@ -14,13 +14,13 @@ namespace quorvix::plan {
 // "34 exact ratios for R 1 to 16384; the smallest, R 480, has N/R = 5897/480",
 // and a note when --first stopped the run early; "Ratio was not found in R
 // of <to> or less" when nothing matched. The count is of the ratios that
-// pass every limit of `filters`; those a limit removed are named apart:
+// pass every limit; what each limit removed is named apart,
+// a ratio outside both counted by the PD limit:
 //   "18 exact ratios within the limits for R 1 to 16384 (16 more removed by
 //   the N limit); the smallest exact, R 480, has N/R = 5897/480"
-//   "no exact ratio within the limits for R 1 to 480 (1 removed by the N
-//   limit); the smallest exact, R 480, has N/R = 5897/480"
-std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing,
-                               const RowFilters& filters);
+//   "no exact ratio within the limits for R 1 to 16384 (33 removed by the PD
+//   limit and 1 by the N limit); the smallest exact, R 480, has N/R = 5897/480"
+std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing);
 
 // "exact solutions: R = 480·k, N = 5897·k; 34 of them for R up to 16384", or
 // "no exact ratio below R = 16384: the smallest exact R is 123456; try --nearest"

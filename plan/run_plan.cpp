@@ -238,7 +238,7 @@ class Plan {
                    IntToStr(found) + " exact";
           });
         });
-    writer_.Summary(ListingSummaryLine(request_.from, request_.LastR(), listing, request_.filters));
+    writer_.Summary(ListingSummaryLine(request_.from, request_.LastR(), listing));
     // Below 1 Hz the reference has no whole-hertz structure to state.
     if (inputs.StdHz == 0) return;
     const ExactSolutions solutions = ExactSolutionsOf(inputs);

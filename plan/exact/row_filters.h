@@ -19,9 +19,13 @@ struct RowFilters {
   bool BoundsPhaseDetector() const { return pd_min_khz || pd_max_khz; }
 
   // `pd_khz` is PhaseDetectorKhz of the row's R, in every mode.
-  bool Passes(Extended pd_khz, Int128 n) const {
+  bool PassesPhaseDetector(Extended pd_khz) const {
     if (pd_min_khz && pd_khz < *pd_min_khz) return false;
-    if (pd_max_khz && pd_khz > *pd_max_khz) return false;
+    return !(pd_max_khz && pd_khz > *pd_max_khz);
+  }
+
+  bool Passes(Extended pd_khz, Int128 n) const {
+    if (!PassesPhaseDetector(pd_khz)) return false;
     if (n_min && n < *n_min) return false;
     if (n_max && n > *n_max) return false;
     return true;

@@ -128,7 +128,7 @@ TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
        "no exact ratio within the limits for R 1 to 480 (1 removed by the N limit); the smallest "
        "exact, R 480, has N/R = 5897/480"},
       {{"--pd-min", "20", "--n-min", "100000", "11794", "96", "10"},
-       "no exact ratio within the limits for R 1 to 16384 (34 removed by the PD and N limits); the "
+       "no exact ratio within the limits for R 1 to 16384 (33 removed by the PD limit and 1 by the N limit); the "
        "smallest exact, R 480, has N/R = 5897/480"},
       {{"--first", "2", "11794", "96", "10"},
        "2 exact ratios for R 1 to 960; the smallest, R 480, has N/R = 5897/480; stopped after the "

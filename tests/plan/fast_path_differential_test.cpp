@@ -57,9 +57,10 @@ std::string ListingText(const Plan& plan, Listing list) {
   try {
     const ListingResult result =
         list([&](const CandidateResult& candidate) { text += Joined(ListingCells(candidate)); });
-    text += ListingSummaryLine(plan.options.from, plan.options.LastR(), result, plan.options.filters) + "\n";
+    text += ListingSummaryLine(plan.options.from, plan.options.LastR(), result) + "\n";
     text += "last R " + std::to_string(result.last_r) + ", " + std::to_string(result.exact_ratios) +
-            " exact, " + std::to_string(result.listed) + " listed" +
+            " exact, " + std::to_string(result.listed) + " listed, " +
+            std::to_string(result.removed_by_pd) + " removed by the PD limit" +
             (result.stopped_early ? ", stopped early" : "") + "\nstatus 0\n";
   } catch (const Exception& error) {
     text += ExplainedMessage(error, '.') + "\nstatus 1\n";

@@ -35,10 +35,11 @@ ListingResult ScanListing(const PlanRequest& options, const SearchInputs& inputs
     if (!candidate.Matched) continue;
     ++result.exact_ratios;
     if (!result.smallest) result.smallest = candidate;
-    if (!PhaseDetectorPasses(options.filters, candidate.PdMHz) ||
-        !NPasses(options.filters, candidate.NRounded)) {
+    if (!PhaseDetectorPasses(options.filters, candidate.PdMHz)) {
+      ++result.removed_by_pd;
       continue;
     }
+    if (!NPasses(options.filters, candidate.NRounded)) continue;
     row(candidate);
     if (++result.listed == options.first) {
       result.stopped_early = r < options.LastR();
