@@ -12,8 +12,8 @@ std::string RangeText(std::int64_t from, std::int64_t to) {
                    : "for R from " + IntToStr(from) + " to " + IntToStr(to);
 }
 
-// What each limit removed, the PD limit counted first:
-//   "16 more removed by the N limit", "33 removed by the PD limit and 1 by the N limit"
+}  // namespace
+
 std::string RemovedText(std::int64_t by_pd, std::int64_t by_n, bool more) {
   const std::string lead = more ? " more removed by the " : " removed by the ";
   if (by_pd == 0) return IntToStr(by_n) + lead + "N limit";
@@ -21,8 +21,6 @@ std::string RemovedText(std::int64_t by_pd, std::int64_t by_n, bool more) {
   if (by_n > 0) text += " and " + IntToStr(by_n) + " by the N limit";
   return text;
 }
-
-}  // namespace
 
 std::string RatioText(std::int64_t n, std::int64_t r) {
   const Ratio ratio = ReducedRatio(n, r);

@@ -22,6 +22,12 @@ namespace quorvix::plan {
 //   limit and 1 by the N limit); the smallest exact, R 480, has N/R = 5897/480"
 std::string ListingSummaryLine(std::int64_t from, std::int64_t to, const ListingResult& listing);
 
+// What each limit removed (by_pd + by_n > 0), the PD limit counted first;
+// `more` when some rows were kept:
+//   (0, 16, true) -> "16 more removed by the N limit"
+//   (33, 1, false) -> "33 removed by the PD limit and 1 by the N limit"
+std::string RemovedText(std::int64_t by_pd, std::int64_t by_n, bool more);
+
 // "exact solutions: R = 480·k, N = 5897·k; 34 of them for R up to 16384", or
 // "no exact ratio below R = 16384: the smallest exact R is 123456; try --nearest"
 // (the hint only where the nearest outputs are not already shown).

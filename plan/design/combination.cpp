@@ -67,6 +67,31 @@ MultipleRange AllowedEnds(const Combination& combination, MultipleRange k) {
   return k;
 }
 
+// How many k of `k` give an N the chip can set.
+std::int64_t CountAllowed(const Combination& combination, MultipleRange k) {
+  if (k.Empty()) return 0;
+  if (!combination.chip) return static_cast<std::int64_t>(k.last - k.first + 1);
+  std::int64_t count = 0;
+  for (Int128 each = k.first; each <= k.last; ++each) count += combination.Allows(each);
+  return count;
+}
+
+// The rows of a combination that the user's PD limit removes, then those
+// its N limit removes of the rest: each k range is one interval, so the
+// counts are differences of the rows in range with and without a limit.
+// `chip_r` is R's range under the chip's own limits, `chip_n` N's bounds.
+void CountRemoved(const Combination& combination, RRange chip_r, RRange pd_r, const RowFilters& chip_n,
+                  DesignSpace& space) {
+  if (combination.ratio.num == 0) return;
+  const auto within = [&](RRange r) {
+    return r.Empty() ? MultipleRange{1, 0} : AllowedEnds(combination, PassingMultiples(combination.ratio, r, chip_n));
+  };
+  const std::int64_t chip_rows = CountAllowed(combination, within(chip_r));
+  const std::int64_t pd_rows = CountAllowed(combination, within(pd_r));
+  space.removed_by_pd += chip_rows - pd_rows;
+  space.removed_by_n += pd_rows - CountAllowed(combination, combination.k);
+}
+
 std::string Named(const ChipProfile* chip, const DesignLimits& limits) {
   return chip && limits.chips.size() > 1 ? Printable(chip->name) + ": " : "";
 }
@@ -196,18 +221,28 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
   KeptCombinations kept(options.best);
   std::vector<const ChipProfile*> chips = limits.chips;
   if (chips.empty()) chips.push_back(nullptr);
+  // What the user's own limits removed is counted only when there are some.
+  const bool user_limits = limits.pd_min_hz || limits.pd_max_hz || limits.filters.n_min || limits.filters.n_max;
+  DesignLimits chip_limits = limits;
+  chip_limits.pd_min_hz.reset();
+  chip_limits.pd_max_hz.reset();
   // The reference and the path alone set R's range: per chip and reference.
-  std::vector<std::vector<std::vector<std::pair<PathSetting, RRange>>>> paths(chips.size());
+  struct PathRanges {
+    PathSetting path;
+    RRange r;       // every limit
+    RRange chip_r;  // without the user's PD limit
+  };
+  std::vector<std::vector<std::vector<PathRanges>>> paths(chips.size());
   for (std::size_t c = 0; c < chips.size(); ++c) {
     const ChipProfile* chip = chips[c];
     for (const InputGrid::Reference& reference : grid.references) {
       Combination probe;
       probe.inputs.StdHz = reference.hz;
-      std::vector<std::pair<PathSetting, RRange>> settings;
+      std::vector<PathRanges> settings;
       for (const PathSetting& path : chip ? PathSettings(chip->reference_path, reference.hz)
                                           : std::vector<PathSetting>{PathSetting{}}) {
         probe.path = path;
-        settings.push_back({path, RRangeOf(probe.PathHz(), chip, limits)});
+        settings.push_back({path, RRangeOf(probe.PathHz(), chip, limits), RRangeOf(probe.PathHz(), chip, chip_limits)});
       }
       paths[c].push_back(std::move(settings));
     }
@@ -236,6 +271,7 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
           RowFilters n_bounds;
           n_bounds.n_min = limits.filters.n_min;
           n_bounds.n_max = limits.filters.n_max;
+          RowFilters chip_n;  // the chip's own N bounds alone
           if (chip) {
             // The prescaler sees what N counts: the VCO over Df.
             const auto counted_hz =
@@ -249,8 +285,10 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
             }
             n_bounds.n_min = std::max(n_bounds.n_min.value_or(n_low), n_low);
             n_bounds.n_max = std::min(n_bounds.n_max.value_or(chip->n_max), chip->n_max);
+            chip_n.n_min = n_low;
+            chip_n.n_max = chip->n_max;
           }
-          for (const auto& [path, r_range] : settings) {
+          for (const auto& [path, r_range, chip_r_range] : settings) {
             combination.path = path;
             const Ratio path_hz = combination.PathHz();
             combination.ratio = ReducedRatio(
@@ -260,6 +298,7 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
                                 ? MultipleRange{1, 0}
                                 : AllowedEnds(combination, PassingMultiples(combination.ratio, r_range, n_bounds));
             ++space.in_range;
+            if (user_limits) CountRemoved(combination, chip_r_range, r_range, chip_n, space);
             if (!combination.k.Empty()) {
               ++space.with_rows;
               kept.Add(combination);

@@ -104,6 +104,10 @@ struct DesignSpace {
   std::size_t left_out_more = 0;
   std::vector<Combination> without_rows;  // the first kNotesKept, to say why
   std::size_t without_rows_more = 0;
+  // The rows the chips' own limits allow that the user's limits removed,
+  // the PD limit counted first (both 0 without --pd-* or --n-*).
+  std::int64_t removed_by_pd = 0;
+  std::int64_t removed_by_n = 0;
 };
 
 struct SpaceOptions {

@@ -3,6 +3,7 @@
 #include "plan/design/highest_pd_first.h"
 #include "plan/error_text.h"
 #include "plan/exact/rational_text.h"
+#include "plan/plan_summary.h"
 #include "search/number_text.h"
 
 namespace quorvix::plan {
@@ -50,7 +51,10 @@ DesignResult WriteDesign(const DesignSpace& space, const DesignLimits& limits,
     ++result.rows;
     return true;
   });
+  const std::int64_t removed = space.removed_by_pd + space.removed_by_n;
   result.summary.push_back(IntToStr(result.rows) + (result.rows == 1 ? " exact ratio" : " exact ratios") +
+                           (removed > 0 ? " (" + RemovedText(space.removed_by_pd, space.removed_by_n, result.rows > 0) + ")"
+                                        : "") +
                            " from " + std::to_string(space.with_rows) + " of " + std::to_string(space.in_range) +
                            (space.in_range == 1 ? " combination" : " combinations") +
                            ", highest phase detector first" +

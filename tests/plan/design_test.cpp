@@ -319,6 +319,13 @@ TEST(Design, ExplicitLimitsNarrowTheChip) {
                            "--pd-max", "1000,5", "--first", "1", "9750", "4", "25"});
   ASSERT_EQ(pd.status, kExitRan) << pd.err;
   EXPECT_EQ(CsvRows(pd)[0][8], "26") << "12500/13 kHz is the first PD at or below 1000.5 kHz";
+  // The summary counts what passes and names what each of the user's limits
+  // removed: 2400 MHz from 10 MHz on an ADF4106 is N = 240·R, 2184 rows
+  // within its R counter; --n-min 1000 takes R 1 to 4.
+  const PlanRun removed = Plan({"--chip", "ADF4106", "--n-min", "1000", "2400", "1", "10"});
+  ASSERT_EQ(removed.status, kExitRan) << removed.err;
+  EXPECT_EQ(Lines(removed.out).back(),
+            "2180 exact ratios (4 more removed by the N limit) from 1 of 1 combination, highest phase detector first");
 }
 
 // FOM + 10·log10(PD) + 20·log10(N) + 20·log10(multiplier), worked by hand:
