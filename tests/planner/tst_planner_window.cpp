@@ -309,6 +309,30 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(selected.front().row(), 7);
   }
 
+  // Nothing exact with "always" ticked: the nearest outputs are shown as
+  // asked, without the "instead" of the unasked case, and the tab the user
+  // was on stays; unticked, they come up by themselves and say so.
+  void noExactRatioWithTheNearestOutputsAlwaysAsked() {
+    window_->Tabs()->setCurrentIndex(int(Tab::Exact));
+    PlannerInputs inputs;
+    inputs.local = "11794.0001";
+    inputs.multipliers = "96";
+    inputs.references = "10";
+    inputs.nearest_always = true;
+    QVERIFY(SetAndWait(inputs));
+    QCOMPARE(window_->Model(Tab::Exact)->rowCount(), 0);
+    QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 10);
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Exact));
+    QVERIFY2(!window_->Summary(Tab::Nearest)->Text().contains("instead"),
+             qPrintable(window_->Summary(Tab::Nearest)->Text()));
+
+    inputs.nearest_always = false;
+    QVERIFY(SetAndWait(inputs));
+    QCOMPARE(window_->Tabs()->currentIndex(), int(Tab::Nearest));
+    QVERIFY(window_->Summary(Tab::Nearest)->Text().contains(
+        "No exact ratio in range: the nearest achievable outputs instead."));
+  }
+
   // A large answer: the plot keeps one point per cell, Ctrl+A rings every
   // plotted cell once, and a header sorts it by value off the window's
   // thread. (How long the window waits is the window benchmark's part.)
