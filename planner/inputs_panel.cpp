@@ -169,7 +169,8 @@ PlannerInputs InputsPanel::Inputs() const {
   return inputs;
 }
 
-void InputsPanel::SetInputs(const PlannerInputs& inputs) {
+void InputsPanel::SetInputs(const PlannerInputs& given, const std::vector<plan::RequestField>& chips_own) {
+  PlannerInputs inputs = given;
   filling_ = true;
   std::string file_error;
   if (!inputs.chip_file.empty() && Q(inputs.chip_file) != chip_->File()) {
@@ -191,6 +192,13 @@ void InputsPanel::SetInputs(const PlannerInputs& inputs) {
   }
   prefilled_ = LimitsOf(CurrentChip(), DecimalSeparator);
   prefilled_.chip = CurrentChip() ? CurrentChip()->name : "";
+  if (CurrentChip()) {
+    for (const TextField& row : kTextFields) {
+      if (std::find(chips_own.begin(), chips_own.end(), row.field) != chips_own.end()) {
+        inputs.*row.text = prefilled_.*row.text;
+      }
+    }
+  }
   for (const TextField& row : kTextFields) {
     if (const auto edit = edits_.find(row.field); edit != edits_.end()) {
       edit->second->setText(Q(inputs.*row.text));

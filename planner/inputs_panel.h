@@ -29,8 +29,10 @@ class InputsPanel : public QScrollArea {
   explicit InputsPanel(QWidget* parent = nullptr);
 
   PlannerInputs Inputs() const;
-  // Fills the fields as given; a chip's limits are not filled in over them.
-  void SetInputs(const PlannerInputs& inputs);
+  // Fills the fields as given; a chip's limits are not filled in over them,
+  // except those of `chips_own`, which take the chosen chip's (a plan file
+  // that left them out).
+  void SetInputs(const PlannerInputs& inputs, const std::vector<plan::RequestField>& chips_own = {});
 
   // Lists the profiles of a user's chip file; false, with the error under
   // the chip field, when it cannot be used.

@@ -19,7 +19,8 @@ std::string PlanFileText(const PlannerInputs& inputs) {
   return text.str();
 }
 
-PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
+PlannerInputs ReadPlanFile(std::string_view text, const std::string& name,
+                           std::vector<plan::RequestField>* limits_left_out) {
   toml::table file;
   try {
     file = plan::ParseToml(text, name, plan::kMaxPlanBytes);
@@ -34,7 +35,10 @@ PlannerInputs ReadPlanFile(std::string_view text, const std::string& name) {
   };
   for (const TextField& input : kTextFields) {
     const toml::node* node = plan->get(input.key);
-    if (!node) continue;
+    if (!node) {
+      if (limits_left_out && IsChipLimit(input.field)) limits_left_out->push_back(input.field);
+      continue;
+    }
     const auto value = node->value<std::string>();
     if (!value || !node->is_string()) throw wrong(*node, input.key, "a string");
     inputs.*input.text = *value;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "planner/planner_inputs.h"
 
@@ -26,7 +27,9 @@ std::string PlanFileText(const PlannerInputs& inputs);
 // The inputs of a plan file's text; keys it lacks keep their defaults, keys
 // it does not know are left alone (a newer version's). `name` names the
 // file in errors. Throws PlanFileError for a syntax error or a key of the
-// wrong type.
-PlannerInputs ReadPlanFile(std::string_view text, const std::string& name);
+// wrong type. `limits_left_out`, when given, gets the chip limits the file
+// has no key for: a plan that names a chip leaves those to the chip.
+PlannerInputs ReadPlanFile(std::string_view text, const std::string& name,
+                           std::vector<plan::RequestField>* limits_left_out = nullptr);
 
 }  // namespace quorvix::planner

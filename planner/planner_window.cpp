@@ -72,8 +72,8 @@ PlannerWindow::~PlannerWindow() = default;
 
 PlannerInputs PlannerWindow::Inputs() const { return inputs_->Inputs(); }
 
-void PlannerWindow::SetInputs(const PlannerInputs& inputs) {
-  inputs_->SetInputs(inputs);
+void PlannerWindow::SetInputs(const PlannerInputs& inputs, const std::vector<plan::RequestField>& chips_own) {
+  inputs_->SetInputs(inputs, chips_own);
   Schedule();
 }
 
@@ -228,9 +228,12 @@ bool PlannerWindow::OpenPlan(const QString& path, QString& error) {
   // once), and parsed off the window's thread: a plan at its limit takes
   // longer than a frame.
   PlannerInputs inputs;
+  // A limit the file leaves out is its chip's own, not the default of a
+  // plan without a chip.
+  std::vector<plan::RequestField> left_out;
   try {
-    inputs = OffTheWindowThread([name = S(path)] {
-      return ReadPlanFile(plan::ReadTomlFile(name, plan::kMaxPlanBytes), name);
+    inputs = OffTheWindowThread([name = S(path), &left_out] {
+      return ReadPlanFile(plan::ReadTomlFile(name, plan::kMaxPlanBytes), name, &left_out);
     });
   } catch (const plan::TomlFileError& failure) {
     error = Q(failure.what());
@@ -239,7 +242,7 @@ bool PlannerWindow::OpenPlan(const QString& path, QString& error) {
     error = Q(failure.what());
     return false;
   }
-  SetInputs(inputs);
+  SetInputs(inputs, left_out);
   return true;
 }
 

@@ -40,7 +40,7 @@ class PlannerWindow : public QMainWindow {
   PlannerInputs Inputs() const;
   // Fills the fields as given (a chip's limits are not filled in over them)
   // and plans them.
-  void SetInputs(const PlannerInputs& inputs);
+  void SetInputs(const PlannerInputs& inputs, const std::vector<plan::RequestField>& chips_own = {});
 
   // Adds the profiles of a user's chip file to the chip list; false, with
   // the error under the chip field, when it cannot be used.

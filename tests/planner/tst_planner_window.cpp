@@ -551,6 +551,31 @@ class PlannerWindowTest : public QObject {
     QVERIFY(!window_->findChild<QLabel*>("commandLine")->text().contains("--to"));
   }
 
+  // A plan file naming a chip without its limits once planned with the
+  // no-chip default of R up to 16384 (cut to 16384 for a chip counting
+  // further): its limits are the chip's own, shown as the chip fills them,
+  // and the command line leaves them to the chip. A plan without a chip
+  // keeps the default.
+  void aPlanFileLeavesItsChipsLimitsToTheChip() {
+    const QString path = dir_.filePath("chip-plan.toml");
+    std::ofstream(path.toStdString()) << "[plan]\nlocal_mhz = \"2400\"\nmultipliers = \"1\"\n"
+                                         "references_mhz = \"25\"\nchip = \"ADF4351\"\n";
+    QString error;
+    QSignalSpy shown(window_.get(), &PlannerWindow::AnswerShown);
+    QVERIFY2(window_->OpenPlan(path, error), qPrintable(error));
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(FieldEdit(Field::From)->text(), QString("1"));
+    QCOMPARE(FieldEdit(Field::To)->text(), QString("1023"));
+    QCOMPARE(FieldEdit(Field::VcoMax)->text(), QString("4400"));
+    const QString command_line = window_->findChild<QLabel*>("commandLine")->text();
+    QVERIFY2(!command_line.contains("--to") && !command_line.contains("--vco"), qPrintable(command_line));
+
+    std::ofstream(path.toStdString()) << "[plan]\nlocal_mhz = \"11794\"\nmultipliers = \"96\"\n"
+                                         "references_mhz = \"10\"\n";
+    QVERIFY2(window_->OpenPlan(path, error), qPrintable(error));
+    QCOMPARE(FieldEdit(Field::To)->text(), QString("16384"));
+  }
+
   // At 1024×700 the window once opened larger than the screen, and a
   // chip's VCO, PD, N and R sat right of six other columns, out of sight:
   // the first size fits the screen, and those four lead the table.
