@@ -151,6 +151,19 @@ void BM_FractionalListing(benchmark::State& state) {
 }
 BENCHMARK(BM_FractionalListing)->Unit(benchmark::kMicrosecond);
 
+// The LMX2594's whole range for 2400.001 MHz from 25 MHz (8190 combinations
+// through its pre-divider, 13676 settings): the first 10 rows (argument 10)
+// against the full listing (argument 0). The count is closed-form, so the
+// first rows cost what they list.
+void BM_FractionalFirstRows(benchmark::State& state) {
+  const std::string first = std::to_string(state.range(0));
+  std::vector<const char*> args = {"--chip", "LMX2594", "--fractional"};
+  if (state.range(0) > 0) args.insert(args.end(), {"--first", first.c_str()});
+  args.insert(args.end(), {"--", "2400.001", "1", "25"});
+  for (auto _ : state) benchmark::DoNotOptimize(RunPlan(args));
+}
+BENCHMARK(BM_FractionalFirstRows)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // The same plan's settings, worked out once before timing.
 struct FractionalListed {
   std::vector<ChipProfile> profiles;

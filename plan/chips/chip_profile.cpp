@@ -31,6 +31,57 @@ const Prescaler* ChipProfile::PrescalerFor(Int128 n, std::uint32_t usable) const
   return nullptr;
 }
 
+std::optional<std::vector<NRange>> ChipProfile::CountedRanges(std::uint32_t usable, Int128 from, Int128 to,
+                                                              std::size_t most) const {
+  std::vector<NRange> ranges;
+  const auto add = [&](Int128 first, Int128 last) {
+    first = std::max(first, from);
+    last = std::min({last, to, Int128{n_max}});
+    if (first <= last) ranges.push_back({first, last});
+    return ranges.size() <= most;
+  };
+  if (prescalers.empty()) {
+    add(n_min, n_max);
+  }
+  for (std::size_t i = 0; i < prescalers.size(); ++i) {
+    const Prescaler& prescaler = prescalers[i];
+    if (!(usable & (1u << i))) continue;
+    const Int128 low = std::max<Int128>(from, prescaler.n_min);
+    const Int128 high = std::min<Int128>(to, prescaler.n_max.value_or(n_max));
+    if (low > high) continue;
+    if (!prescaler.counters) {
+      if (!add(low, high)) return std::nullopt;
+      continue;
+    }
+    // B sets N in [B·P, B·P + min(a_max, B)]; from B = P - 1 on, with
+    // a_max >= P - 1, these touch and form one range.
+    const DualModulusCounters& c = *prescaler.counters;
+    const Int128 b_last = std::min<Int128>(c.b_max, FloorDivide(high, c.modulus));
+    for (Int128 b = std::max<Int128>(c.b_min, FloorDivide(low - c.a_max, c.modulus)); b <= b_last; ++b) {
+      if (c.a_max >= c.modulus - 1 && b >= c.modulus - 1) {
+        if (!add(std::max(low, b * c.modulus), std::min(high, b_last * c.modulus + std::min<Int128>(c.a_max, b_last)))) {
+          return std::nullopt;
+        }
+        break;
+      }
+      if (!add(std::max(low, b * c.modulus), std::min(high, b * c.modulus + std::min<Int128>(c.a_max, b)))) {
+        return std::nullopt;
+      }
+    }
+  }
+  // The union of the prescalers' ranges, merged.
+  std::sort(ranges.begin(), ranges.end(), [](const NRange& a, const NRange& b) { return a.first < b.first; });
+  std::vector<NRange> merged;
+  for (const NRange& range : ranges) {
+    if (!merged.empty() && range.first <= merged.back().last + 1) {
+      merged.back().last = std::max(merged.back().last, range.last);
+    } else {
+      merged.push_back(range);
+    }
+  }
+  return merged;
+}
+
 bool ChipProfile::Counts(Int128 n, std::uint32_t usable) const {
   if (n % n_step != 0 || n > n_max) return false;
   if (prescalers.empty()) return n >= n_min;

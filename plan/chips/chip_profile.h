@@ -26,6 +26,12 @@ struct DualModulusCounters {
   bool Forms(Int128 n) const;
 };
 
+// N from first to last.
+struct NRange {
+  Int128 first = 1;
+  Int128 last = 0;
+};
+
 struct Prescaler {
   std::string name;                            // "8/9"
   std::int64_t n_min = 1;                      // integer-N
@@ -108,6 +114,12 @@ struct ChipProfile {
   // And at the phase detector pd_hz.num / pd_hz.den.
   bool CountsAt(Int128 n, std::uint32_t usable, const Ratio& pd_hz) const;
   const Prescaler* PrescalerFor(Int128 n, std::uint32_t usable) const;
+  // The N of [from, to] that Counts accepts, leaving out its step, as
+  // ranges rising, apart by at least one N; nullopt past `most` ranges
+  // (A and B counters leave a gap after each B while A cannot reach P - 1).
+  //   prescalers 4/5 from 23, 8/9 from 75 to 65535, usable both, [1, 100] -> {[23, 100]}
+  std::optional<std::vector<NRange>> CountedRanges(std::uint32_t usable, Int128 from, Int128 to,
+                                                   std::size_t most) const;
   // The smallest N any setting can count, at any frequency.
   std::int64_t LowestN() const;
   // The VCO range at output divider `divider`.

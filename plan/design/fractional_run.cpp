@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "plan/design/exact_setting_count.h"
 #include "plan/error_text.h"
 #include "plan/exact/rational_text.h"
 #include "search/hertz.h"
@@ -44,23 +45,31 @@ DesignResult WriteFractional(const DesignSpace& space, const DesignLimits& limit
   DesignResult result;
   std::int64_t integer_n = 0;
   std::int64_t fractional_n = 0;
-  std::int64_t passing = 0;  // --ibs-min
-  std::vector<bool> with_settings(space.combinations.size());
-  // Every setting is walked, so the counts cover the whole range; only
-  // the rows asked for are written.
-  ForEachFractionalSetting(space.combinations, limits, choice.rank, [&](const FractionalSetting& setting) {
-    ++(setting.IntegerN() ? integer_n : fractional_n);
-    with_settings[setting.order] = true;
+  // The walk skips the combinations without a setting: the merge would
+  // try each of their R for a first one.
+  std::vector<Combination> with_settings;
+  for (const Combination& combination : space.combinations) {
+    const SettingCount count = ExactSettingCount(combination, limits);
+    integer_n += count.integer_n;
+    fractional_n += count.fractional_n;
+    if (count.Total() > 0) with_settings.push_back(combination);
+  }
+  const auto combinations = static_cast<std::int64_t>(with_settings.size());
+  // Only --ibs-min needs the walk past the rows listed: its count is of
+  // offsets, which no closed form gives.
+  std::int64_t passing = integer_n + fractional_n;
+  if (choice.boundary_min_hz) passing = 0;
+  ForEachFractionalSetting(with_settings, limits, choice.rank, [&](const FractionalSetting& setting) {
     const Ratio& offset = setting.boundary_offset_hz;
-    if (choice.boundary_min_hz && offset.num < Int128{*choice.boundary_min_hz} * offset.den) return true;
-    ++passing;
-    if (choice.first && result.rows >= *choice.first) return true;
+    if (choice.boundary_min_hz) {
+      if (offset.num < Int128{*choice.boundary_min_hz} * offset.den) return true;
+      ++passing;
+    }
+    if (choice.first && result.rows >= *choice.first) return choice.boundary_min_hz.has_value();
     row(FractionalRowCells(shown, setting));
     ++result.rows;
-    return true;
+    return choice.boundary_min_hz || !choice.first || result.rows < *choice.first;
   });
-  std::int64_t combinations = 0;
-  for (const bool with : with_settings) combinations += with;
   std::string line = Counted(integer_n + fractional_n, "exact setting", "exact settings") + " (" +
                      IntToStr(integer_n) + " integer-N, " + IntToStr(fractional_n) + " fractional-N) from " +
                      std::to_string(combinations) + " of " +

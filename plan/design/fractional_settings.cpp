@@ -7,31 +7,49 @@
 #include "plan/design/spur_offsets.h"
 
 namespace quorvix::plan {
+
+FractionalIntegerRanges FractionalIntegerRangesOf(const Combination& combination, const RowFilters& filters) {
+  const ChipProfile& chip = *combination.chip;
+  Int128 low = chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1);
+  Int128 high = std::min(chip.frac_n_max.value_or(chip.n_max), chip.n_max);
+  if (filters.n_min) low = std::max<Int128>(low, *filters.n_min);
+  if (filters.n_max) high = std::min<Int128>(high, *filters.n_max);
+  FractionalIntegerRanges found;
+  const auto add = [&](Int128 first, Int128 last, const Prescaler* prescaler) {
+    if (first <= last) found.ranges[found.size++] = {first, last, prescaler};
+  };
+  if (chip.prescalers.empty()) {
+    add(low, high, nullptr);
+    return found;
+  }
+  for (std::size_t i = 0; i < chip.prescalers.size(); ++i) {
+    const Prescaler& candidate = chip.prescalers[i];
+    if (!(combination.prescalers & (1u << i))) continue;
+    add(std::max<Int128>(low, candidate.frac_n_min.value_or(candidate.n_min)),
+        std::min<Int128>(high, candidate.n_max.value_or(chip.n_max)), &candidate);
+  }
+  return found;
+}
+
 namespace {
 
-bool Within(Int128 value, std::int64_t from, std::int64_t to) { return value >= from && value <= to; }
+bool Passes(const FractionalIntegerRanges& found, Int128 integer, const Prescaler*& prescaler) {
+  prescaler = nullptr;
+  for (std::size_t i = 0; i < found.size; ++i) {
+    const FractionalIntegerRange& range = found.ranges[i];
+    if (integer >= range.first && integer <= range.last) {
+      prescaler = range.prescaler;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
 bool FractionalIntegerPasses(const Combination& combination, const RowFilters& filters, Int128 integer,
                              const Prescaler*& prescaler) {
-  const ChipProfile& chip = *combination.chip;
-  prescaler = nullptr;
-  const std::int64_t low = chip.frac_n_min.value_or(chip.prescalers.empty() ? chip.n_min : 1);
-  const std::int64_t high = std::min(chip.frac_n_max.value_or(chip.n_max), chip.n_max);
-  if (!Within(integer, low, high)) return false;
-  if (filters.n_min && integer < *filters.n_min) return false;
-  if (filters.n_max && integer > *filters.n_max) return false;
-  if (chip.prescalers.empty()) return true;
-  for (std::size_t i = 0; i < chip.prescalers.size(); ++i) {
-    const Prescaler& candidate = chip.prescalers[i];
-    if (!(combination.prescalers & (1u << i))) continue;
-    if (Within(integer, candidate.frac_n_min.value_or(candidate.n_min), candidate.n_max.value_or(chip.n_max))) {
-      prescaler = &candidate;
-      return true;
-    }
-  }
-  return false;
+  return Passes(FractionalIntegerRangesOf(combination, filters), integer, prescaler);
 }
 
 CombinationSettings::CombinationSettings(const Combination& combination, std::size_t order,
@@ -40,6 +58,7 @@ CombinationSettings::CombinationSettings(const Combination& combination, std::si
   const ChipProfile* chip = combination.chip;
   const bool fractional = chip && chip->modulus && chip->n_step == 1 && combination.ratio.num != 0;
   fractional_ = fractional ? RRangeOf(path_hz_, chip, limits, LoopMode::FractionalN) : RRange{1, 0};
+  if (fractional) integers_ = FractionalIntegerRangesOf(combination, limits.filters);
   first_ = fractional_.from;
   last_ = fractional_.to;
   if (!combination.k.Empty()) {
@@ -76,7 +95,7 @@ std::optional<FractionalSetting> CombinationSettings::At(std::int64_t r) const {
     if (r < fractional_.from || r > fractional_.to) return std::nullopt;
     setting.words = ExactWords(*chip->modulus, setting.n);
     if (!setting.words ||
-        !FractionalIntegerPasses(combination_, limits_.filters, setting.words->integer, setting.prescaler)) {
+        !Passes(integers_, setting.words->integer, setting.prescaler)) {
       return std::nullopt;
     }
   }

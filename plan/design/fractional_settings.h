@@ -3,6 +3,7 @@
 // chip's modulus sets it exactly.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,22 @@ struct FractionalSetting {
   bool IntegerN() const { return !words; }
 };
 
+// The INT that may be set in fractional-N mode, as ranges in prescaler
+// order, each with its prescaler (nullptr for a chip without a prescaler
+// table): the chip's fractional-mode INT range and the user's N bounds,
+// narrowed by each usable prescaler's fractional-mode range. Ranges of two
+// prescalers may overlap; empty ones are left out.
+struct FractionalIntegerRange {
+  Int128 first = 1;
+  Int128 last = 0;
+  const Prescaler* prescaler = nullptr;
+};
+struct FractionalIntegerRanges {
+  std::array<FractionalIntegerRange, kMaxPrescalers> ranges;
+  std::size_t size = 0;
+};
+FractionalIntegerRanges FractionalIntegerRangesOf(const Combination& combination, const RowFilters& filters);
+
 // Whether INT may be set in fractional-N mode: within the chip's
 // fractional-mode INT range and the user's N bounds, with a usable prescaler
 // whose fractional-mode range holds it; `prescaler` is that first one
@@ -54,6 +71,9 @@ class CombinationSettings {
   // FirstR() > LastR()).
   std::int64_t FirstR() const { return first_; }
   std::int64_t LastR() const { return last_; }
+  // The R whose fractional-N settings the fractional-mode limits allow
+  // (empty for a chip planned in integer-N only).
+  const RRange& FractionalR() const { return fractional_; }
 
  private:
   bool IntegerAllowed(std::int64_t r) const;
@@ -63,6 +83,7 @@ class CombinationSettings {
   const DesignLimits& limits_;
   Ratio path_hz_;
   RRange fractional_;
+  FractionalIntegerRanges integers_;  // of fractional-N mode
   std::int64_t first_ = 0;
   std::int64_t r_ = 0;  // the next R to try
   std::int64_t last_ = 0;
