@@ -14,23 +14,14 @@
 #include "plan/design/combination.h"
 #include "plan/design/exact_setting_count.h"
 #include "plan/design/fractional_settings.h"
+#include "tests/support/seeded_draw.h"
 
 namespace quorvix::plan {
 namespace {
 
 constexpr std::int64_t kMHz = 1'000'000;
 
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : engine_(seed) {}
-  std::int64_t From(std::int64_t low, std::int64_t high) {
-    return std::uniform_int_distribution<std::int64_t>(low, high)(engine_);
-  }
-  bool Coin() { return From(0, 1) == 1; }
-
- private:
-  std::mt19937_64 engine_;
-};
+using quorvix::testing::Draw;
 
 FractionalModulus RandomModulus(Draw& draw) {
   using Kind = FractionalModulus::Kind;

@@ -12,6 +12,7 @@
 #include "plan/design/nearest_settings.h"
 #include "plan/exact/rational_text.h"
 #include "tests/plan/fractional_scan.h"
+#include "tests/support/seeded_draw.h"
 
 namespace quorvix::plan {
 namespace {
@@ -24,17 +25,7 @@ using testing::ScannedSetting;
 
 constexpr std::int64_t kMHz = 1'000'000;
 
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : engine_(seed) {}
-  std::int64_t From(std::int64_t low, std::int64_t high) {
-    return std::uniform_int_distribution<std::int64_t>(low, high)(engine_);
-  }
-  bool Coin() { return From(0, 1) == 1; }
-
- private:
-  std::mt19937_64 engine_;
-};
+using quorvix::testing::Draw;
 
 // Phase-detector bounds often fall on an f_PD the reference reaches, so a
 // bound moved by 1 Hz changes rows.
