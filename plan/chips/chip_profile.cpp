@@ -69,7 +69,10 @@ std::optional<std::vector<NRange>> ChipProfile::CountedRanges(std::uint32_t usab
       }
     }
   }
-  // The union of the prescalers' ranges, merged.
+  return MergedRanges(std::move(ranges));
+}
+
+std::vector<NRange> MergedRanges(std::vector<NRange> ranges) {
   std::sort(ranges.begin(), ranges.end(), [](const NRange& a, const NRange& b) { return a.first < b.first; });
   std::vector<NRange> merged;
   for (const NRange& range : ranges) {

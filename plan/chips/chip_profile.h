@@ -32,6 +32,9 @@ struct NRange {
   Int128 last = 0;
 };
 
+// The union of `ranges` as ranges apart, rising: {5..9, 1..3, 4..4} -> {1..9}.
+std::vector<NRange> MergedRanges(std::vector<NRange> ranges);
+
 struct Prescaler {
   std::string name;                            // "8/9"
   std::int64_t n_min = 1;                      // integer-N

@@ -98,15 +98,7 @@ std::int64_t FractionalCount(const Combination& combination, const DesignLimits&
   const FractionalIntegerRanges found = FractionalIntegerRangesOf(combination, limits.filters);
   std::vector<NRange> integers;
   for (std::size_t i = 0; i < found.size; ++i) integers.push_back({found.ranges[i].first, found.ranges[i].last});
-  std::sort(integers.begin(), integers.end(), [](const NRange& x, const NRange& y) { return x.first < y.first; });
-  std::vector<NRange> merged;
-  for (const NRange& integer : integers) {
-    if (!merged.empty() && integer.first <= merged.back().last + 1) {
-      merged.back().last = std::max(merged.back().last, integer.last);
-    } else {
-      merged.push_back(integer);
-    }
-  }
+  const std::vector<NRange> merged = MergedRanges(std::move(integers));
   std::vector<RRange> r_ranges;
   Int128 r_high = 0;
   for (const NRange& integer : merged) {
