@@ -67,10 +67,7 @@ MultipleRange AllowedEnds(const Combination& combination, MultipleRange k) {
   return k;
 }
 
-// How many k of `k` give an N the chip can set.
-std::int64_t CountAllowed(const Combination& combination, MultipleRange k) {
-  if (k.Empty()) return 0;
-  if (!combination.chip) return static_cast<std::int64_t>(k.last - k.first + 1);
+std::int64_t AllowedByWalk(const Combination& combination, MultipleRange k) {
   std::int64_t count = 0;
   for (Int128 each = k.first; each <= k.last; ++each) count += combination.Allows(each);
   return count;
@@ -86,10 +83,10 @@ void CountRemoved(const Combination& combination, RRange chip_r, RRange pd_r, co
   const auto within = [&](RRange r) {
     return r.Empty() ? MultipleRange{1, 0} : AllowedEnds(combination, PassingMultiples(combination.ratio, r, chip_n));
   };
-  const std::int64_t chip_rows = CountAllowed(combination, within(chip_r));
-  const std::int64_t pd_rows = CountAllowed(combination, within(pd_r));
+  const std::int64_t chip_rows = AllowedCount(combination, within(chip_r));
+  const std::int64_t pd_rows = AllowedCount(combination, within(pd_r));
   space.removed_by_pd += chip_rows - pd_rows;
-  space.removed_by_n += pd_rows - CountAllowed(combination, combination.k);
+  space.removed_by_n += pd_rows - AllowedCount(combination, combination.k);
 }
 
 std::string Named(const ChipProfile* chip, const DesignLimits& limits) {
@@ -139,6 +136,40 @@ bool Combination::Allows(Int128 k_value) const {
   if (!chip) return true;
   const Ratio path_hz = PathHz();
   return chip->CountsAt(N(k_value), prescalers, {path_hz.num, path_hz.den * R(k_value)});
+}
+
+std::int64_t AllowedCount(const Combination& combination, MultipleRange k) {
+  if (k.Empty()) return 0;
+  const ChipProfile* chip = combination.chip;
+  if (!chip) return static_cast<std::int64_t>(k.last - k.first + 1);
+  const Int128 a = combination.ratio.num;
+  Int128 n_first = 0;
+  Int128 n_last = 0;
+  if (a <= 0 || !CheckedMultiply(k.first, a, n_first) || !CheckedMultiply(k.last, a, n_last)) {
+    return AllowedByWalk(combination, k);
+  }
+  // More ranges than k: trying each k costs less.
+  const Int128 ks = k.last - k.first + 1;
+  const auto ranges =
+      chip->CountedRanges(combination.prescalers, n_first, n_last, static_cast<std::size_t>(std::min<Int128>(ks, 1 << 20)));
+  if (!ranges) return AllowedByWalk(combination, k);
+  // N = k·a is a multiple of n_step when k is a multiple of `step`.
+  const Int128 step = chip->n_step / Gcd(chip->n_step, a);
+  Int128 count = 0;
+  for (const NRange& range : *ranges) {
+    const Int128 low = std::max(k.first, CeilDivide(range.first, a));
+    const Int128 high = std::min(k.last, FloorDivide(range.last, a));
+    if (low <= high) count += FloorDivide(high, step) - FloorDivide(low - 1, step);
+  }
+  // The N counted only at a low enough phase detector.
+  std::vector<std::int64_t> limited = chip->n_limited;
+  std::sort(limited.begin(), limited.end());
+  limited.erase(std::unique(limited.begin(), limited.end()), limited.end());
+  for (const std::int64_t n : limited) {
+    if (n % a != 0 || n / a < k.first || n / a > k.last) continue;
+    count -= chip->Counts(n, combination.prescalers) && !combination.Allows(n / a);
+  }
+  return static_cast<std::int64_t>(count);
 }
 
 Ratio VcoHz(const Combination& combination) {

@@ -126,6 +126,11 @@ struct SpaceOptions {
 // the pairs.
 DesignSpace CombinationsOf(const InputGrid& inputs, const DesignLimits& limits, const SpaceOptions& options = {});
 
+// How many k of `k` give an N the chip of `combination` can set (every k
+// without a chip), counted range by range over the chip's counted N: the
+// rows of that k range, in time that follows the ranges, not the rows.
+std::int64_t AllowedCount(const Combination& combination, MultipleRange k);
+
 // The chip's VCO of a combination, exactly: LocalHz · D / (Multiplier · m) hertz.
 Ratio VcoHz(const Combination& combination);
 

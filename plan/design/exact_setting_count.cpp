@@ -135,51 +135,10 @@ std::int64_t FractionalCount(const Combination& combination, const DesignLimits&
   return static_cast<std::int64_t>(count);
 }
 
-std::int64_t IntegerByWalk(const Combination& combination) {
-  std::int64_t count = 0;
-  for (Int128 k = combination.k.first; k <= combination.k.last; ++k) count += combination.Allows(k);
-  return count;
-}
-
-std::int64_t IntegerCount(const Combination& combination) {
-  const MultipleRange& k = combination.k;
-  if (k.Empty()) return 0;
-  const ChipProfile* chip = combination.chip;
-  if (!chip) return static_cast<std::int64_t>(k.last - k.first + 1);
-  const Int128 a = combination.ratio.num;
-  Int128 n_first = 0;
-  Int128 n_last = 0;
-  if (a <= 0 || !CheckedMultiply(k.first, a, n_first) || !CheckedMultiply(k.last, a, n_last)) {
-    return IntegerByWalk(combination);
-  }
-  // More ranges than k: trying each k costs less.
-  const Int128 ks = k.last - k.first + 1;
-  const auto ranges =
-      chip->CountedRanges(combination.prescalers, n_first, n_last, static_cast<std::size_t>(std::min<Int128>(ks, 1 << 20)));
-  if (!ranges) return IntegerByWalk(combination);
-  // N = k·a is a multiple of n_step when k is a multiple of `step`.
-  const Int128 step = chip->n_step / Gcd(chip->n_step, a);
-  Int128 count = 0;
-  for (const NRange& range : *ranges) {
-    const Int128 low = std::max(k.first, CeilDivide(range.first, a));
-    const Int128 high = std::min(k.last, FloorDivide(range.last, a));
-    if (low <= high) count += FloorDivide(high, step) - FloorDivide(low - 1, step);
-  }
-  // The N counted only at a low enough phase detector.
-  std::vector<std::int64_t> limited = chip->n_limited;
-  std::sort(limited.begin(), limited.end());
-  limited.erase(std::unique(limited.begin(), limited.end()), limited.end());
-  for (const std::int64_t n : limited) {
-    if (n % a != 0 || n / a < k.first || n / a > k.last) continue;
-    count -= chip->Counts(n, combination.prescalers) && !combination.Allows(n / a);
-  }
-  return static_cast<std::int64_t>(count);
-}
-
 }  // namespace
 
 SettingCount ExactSettingCount(const Combination& combination, const DesignLimits& limits) {
-  return {IntegerCount(combination), FractionalCount(combination, limits)};
+  return {AllowedCount(combination, combination.k), FractionalCount(combination, limits)};
 }
 
 }  // namespace quorvix::plan
