@@ -37,8 +37,8 @@ struct Distance {
   Int128 den = 1;
 };
 
-// Below 0 when a is listed first: nearer, then below the wanted output.
-int Compare(const Distance& a, const Distance& b) {
+// Below 0 when a is nearer, whichever its side.
+int CompareSizes(const Distance& a, const Distance& b) {
   const UInt128 a_num = Magnitude(a.num);
   const UInt128 b_num = Magnitude(b.num);
   const auto a_den = static_cast<UInt128>(a.den);
@@ -53,6 +53,12 @@ int Compare(const Distance& a, const Distance& b) {
   } else {
     by_size = CompareProducts(a_num, b_den, b_num, a_den);
   }
+  return by_size;
+}
+
+// Below 0 when a is listed first: nearer, then below the wanted output.
+int Compare(const Distance& a, const Distance& b) {
+  const int by_size = CompareSizes(a, b);
   if (by_size != 0 || a.num == 0 || (a.num < 0) == (b.num < 0)) return by_size;
   return a.num < 0 ? -1 : 1;
 }
@@ -324,13 +330,34 @@ Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLim
 }
 
 // Farey neighbours need |y| · order and den(y) · order below 2^125.
-void CheckFareyReach(const Ratio& y, Int128 order) {
+bool WithinFareyReach(const Ratio& y, Int128 order) {
   const Int128 reach = Int128{1} << 125;
   Int128 product = 0;
-  if (!CheckedMultiply(y.num, order, product) || product >= reach ||
-      !CheckedMultiply(y.den, order, product) || product >= reach) {
-    TooLarge();
+  return CheckedMultiply(y.num, order, product) && product < reach &&
+         CheckedMultiply(y.den, order, product) && product < reach;
+}
+
+void CheckFareyReach(const Ratio& y, Int128 order) {
+  if (!WithinFareyReach(y, order)) TooLarge();
+}
+
+// The nearest any walk of a stream can come when y = y_terms (positive, in
+// the lattice's scale, not reduced) lies outside the N the walks can set,
+// INT from n_floor − 1 to n_cap; nullopt inside, or where the products
+// outgrow 128 bits.
+std::optional<Distance> OutsideNRange(const Plane& plane, const FractionLattice& lattice,
+                                      const Ratio& y_terms) {
+  Int128 edge = 0;
+  Int128 edge_terms = 0;
+  if (CheckedMultiply(plane.n_cap + 1, lattice.scale, edge) &&
+      CheckedMultiply(edge, y_terms.den, edge_terms) && y_terms.num > edge_terms) {
+    return Distance{edge_terms - y_terms.num, y_terms.num};
   }
+  if (CheckedMultiply(plane.n_floor - 1, lattice.scale, edge) &&
+      CheckedMultiply(edge, y_terms.den, edge_terms) && y_terms.num < edge_terms) {
+    return Distance{edge_terms - y_terms.num, y_terms.num};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -370,13 +397,33 @@ std::vector<NearestSetting> NearestSettings(
       stream.integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
       if (!fractional && !stream.integer_n) continue;
       stream.lattice = fractional ? plane.lattice : FractionLattice{};
-      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale),
-                              combination.ratio.den);
+      const Ratio y_terms{Times(Times(combination.ratio.num, r), stream.lattice.scale),
+                          combination.ratio.den};
+      // A wanted N past the N range offers only the range's edge: where
+      // that is beyond the limit already, the R needs neither its lowest
+      // terms nor a descent, unless they would outgrow 128 bits.
+      if (const Distance* limit = nearest.Limit()) {
+        const std::optional<Distance> outside = OutsideNRange(plane, stream.lattice, y_terms);
+        if (outside && CompareSizes(*outside, *limit) > 0) {
+          if (!WithinFareyReach(y_terms, stream.lattice.order)) {
+            CheckFareyReach(ReducedRatio(y_terms.num, y_terms.den), stream.lattice.order);
+          }
+          continue;
+        }
+      }
+      stream.y = ReducedRatio(y_terms.num, y_terms.den);
       CheckFareyReach(stream.y, stream.lattice.order);
-      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
-      if (around.contains_x && !nearest.KeptAbove(Distance{}, stream)) {
+      if (stream.y.den <= stream.lattice.order && !nearest.KeptAbove(Distance{}, stream)) {
         if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
       }
+      // Every other term a/b of the walks has b <= order, so |a/b − y| >=
+      // 1/(b · den(y)): relative to y at least 1/(order · num(y)). Only a
+      // term strictly farther than the limit may be left unwalked.
+      if (const Distance* limit = nearest.Limit();
+          limit && CompareSizes(Distance{1, Times(stream.lattice.order, stream.y.num)}, *limit) > 0) {
+        continue;
+      }
+      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
       const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
       const Ratio& centre_or_lower = around.contains_x ? stream.y : around.lower;
       for (SideWalk side : {SideWalk(stream, centre_or_upper, around.lower, false),
