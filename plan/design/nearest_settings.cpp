@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -341,6 +342,29 @@ void CheckFareyReach(const Ratio& y, Int128 order) {
   if (!WithinFareyReach(y, order)) TooLarge();
 }
 
+// ratio · m in lowest terms, for a ratio in lowest terms and m > 0: only
+// m can share a factor with den(ratio), and the two mostly fit 64 bits,
+// where the gcd and quotients are native.
+Ratio ReducedMultiple(const Ratio& ratio, Int128 m) {
+  const Int128 wide = Int128{1} << 64;
+  if (m < wide && ratio.den < wide) {
+    const auto m_bits = static_cast<std::uint64_t>(m);
+    const auto den_bits = static_cast<std::uint64_t>(ratio.den);
+    // One remainder first brings the larger term down to m's size.
+    const std::uint64_t divisor = std::gcd(m_bits, den_bits % m_bits);
+    return {Times(ratio.num, m_bits / divisor), den_bits / divisor};
+  }
+  const Int128 divisor = Gcd(m, ratio.den);
+  return {Times(ratio.num, m / divisor), ratio.den / divisor};
+}
+
+// The largest order · num(y) at which 1/(order · num(y)) is still strictly
+// beyond `limit`: size(limit) = n/d, and x · n < d.
+Int128 OrderReachOf(const Distance& limit) {
+  if (limit.num == 0) return ~(UInt128{1} << 127);
+  return (limit.den - 1) / static_cast<Int128>(Magnitude(limit.num));
+}
+
 // The nearest any walk of a stream can come when y = y_terms (positive, in
 // the lattice's scale, not reduced) lies outside the N the walks can set,
 // INT from n_floor − 1 to n_cap; nullopt inside, or where the products
@@ -371,6 +395,9 @@ std::vector<NearestSetting> NearestSettings(
   // away once stays turned away.
   std::vector<SideWalk> going_on;
   std::vector<Plane> planes;
+  // OrderReachOf the limit, worked out again only when the limit moves.
+  Distance reach_for{0, 0};
+  Int128 order_reach = 0;
   planes.reserve(combinations.size());
   // Last combination first: larger dividers and pre-dividers count larger
   // N, whose steps are finer relative to N, so the limit tightens early.
@@ -411,7 +438,7 @@ std::vector<NearestSetting> NearestSettings(
           continue;
         }
       }
-      stream.y = ReducedRatio(y_terms.num, y_terms.den);
+      stream.y = ReducedMultiple(combination.ratio, Times(r, stream.lattice.scale));
       CheckFareyReach(stream.y, stream.lattice.order);
       if (stream.y.den <= stream.lattice.order && !nearest.KeptAbove(Distance{}, stream)) {
         if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
@@ -419,9 +446,12 @@ std::vector<NearestSetting> NearestSettings(
       // Every other term a/b of the walks has b <= order, so |a/b − y| >=
       // 1/(b · den(y)): relative to y at least 1/(order · num(y)). Only a
       // term strictly farther than the limit may be left unwalked.
-      if (const Distance* limit = nearest.Limit();
-          limit && CompareSizes(Distance{1, Times(stream.lattice.order, stream.y.num)}, *limit) > 0) {
-        continue;
+      if (const Distance* limit = nearest.Limit()) {
+        if (limit->num != reach_for.num || limit->den != reach_for.den) {
+          reach_for = *limit;
+          order_reach = OrderReachOf(*limit);
+        }
+        if (Times(stream.lattice.order, stream.y.num) <= order_reach) continue;
       }
       const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
       const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
