@@ -245,14 +245,13 @@ class NearestOutputs {
     return true;
   }
 
-  // Whether the output at `distance` is kept already at a higher phase
+  // Whether the wanted output itself is kept already at a higher phase
   // detector than `stream` has, so that no setting of the stream can take
-  // its place.
-  bool KeptAbove(const Distance& distance, const Stream& stream) const {
-    const auto kept = kept_.find(distance);
-    return kept != kept_.end() &&
-           ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
-                                 stream.plane->path_hz, stream.r) > 0;
+  // its place. Being nearest, it is kept first.
+  bool WantedKeptAbove(const Stream& stream) const {
+    if (kept_.empty() || kept_.begin()->first.num != 0) return false;
+    const Stream& kept = kept_.begin()->second.stream;
+    return ComparePhaseDetectors(kept.plane->path_hz, kept.r, stream.plane->path_hz, stream.r) > 0;
   }
 
   std::vector<NearestSetting> InOrder() const {
@@ -395,6 +394,7 @@ std::vector<NearestSetting> NearestSettings(
   // away once stays turned away.
   std::vector<SideWalk> going_on;
   std::vector<Plane> planes;
+  std::vector<Stream> wanted_later;
   // OrderReachOf the limit, worked out again only when the limit moves.
   Distance reach_for{0, 0};
   Int128 order_reach = 0;
@@ -414,6 +414,11 @@ std::vector<NearestSetting> NearestSettings(
                                   : plane.integer_r.from;
     const std::int64_t to =
         any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
+    // Once the wanted output is kept from this combination, each further R
+    // that reaches it has a higher f_PD than the last: only the lowest one
+    // settable can take its place, and that place changes no limit.
+    bool wanted_here = false;
+    wanted_later.clear();
     // R falling: a larger N has finer steps relative to itself, so the
     // nearest come early and the limit soon turns the rest away.
     for (std::int64_t r = to; r >= from; --r) {
@@ -440,8 +445,12 @@ std::vector<NearestSetting> NearestSettings(
       }
       stream.y = ReducedMultiple(combination.ratio, Times(r, stream.lattice.scale));
       CheckFareyReach(stream.y, stream.lattice.order);
-      if (stream.y.den <= stream.lattice.order && !nearest.KeptAbove(Distance{}, stream)) {
-        if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
+      if (stream.y.den <= stream.lattice.order && !nearest.WantedKeptAbove(stream)) {
+        if (!wanted_here) {
+          if (auto exact = SideWalk::AtWanted(stream)) wanted_here = nearest.Offer(*exact);
+        } else {
+          wanted_later.push_back(stream);
+        }
       }
       // Every other term a/b of the walks has b <= order, so |a/b − y| >=
       // 1/(b · den(y)): relative to y at least 1/(order · num(y)). Only a
@@ -460,6 +469,13 @@ std::vector<NearestSetting> NearestSettings(
                             SideWalk(stream, centre_or_lower, around.upper, true)}) {
         const auto candidate = side.Next(nearest.Limit());
         if (candidate && nearest.Offer(*candidate)) going_on.push_back(side);
+      }
+    }
+    for (auto stream = wanted_later.rbegin(); stream != wanted_later.rend(); ++stream) {
+      if (nearest.WantedKeptAbove(*stream)) break;
+      if (auto exact = SideWalk::AtWanted(*stream)) {
+        nearest.Offer(*exact);
+        break;
       }
     }
   }
