@@ -360,7 +360,8 @@ Ratio ReducedMultiple(const Ratio& ratio, Int128 m) {
 // The largest order · num(y) at which 1/(order · num(y)) is still strictly
 // beyond `limit`: size(limit) = n/d, and x · n < d.
 Int128 OrderReachOf(const Distance& limit) {
-  if (limit.num == 0) return ~(UInt128{1} << 127);
+  // The wanted output itself: every other term is beyond it.
+  if (limit.num == 0) return static_cast<Int128>(~UInt128{0} >> 1);
   return (limit.den - 1) / static_cast<Int128>(Magnitude(limit.num));
 }
 
