@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -37,8 +38,8 @@ struct Distance {
   Int128 den = 1;
 };
 
-// Below 0 when a is listed first: nearer, then below the wanted output.
-int Compare(const Distance& a, const Distance& b) {
+// Below 0 when a is nearer, whichever its side.
+int CompareSizes(const Distance& a, const Distance& b) {
   const UInt128 a_num = Magnitude(a.num);
   const UInt128 b_num = Magnitude(b.num);
   const auto a_den = static_cast<UInt128>(a.den);
@@ -53,6 +54,12 @@ int Compare(const Distance& a, const Distance& b) {
   } else {
     by_size = CompareProducts(a_num, b_den, b_num, a_den);
   }
+  return by_size;
+}
+
+// Below 0 when a is listed first: nearer, then below the wanted output.
+int Compare(const Distance& a, const Distance& b) {
+  const int by_size = CompareSizes(a, b);
   if (by_size != 0 || a.num == 0 || (a.num < 0) == (b.num < 0)) return by_size;
   return a.num < 0 ? -1 : 1;
 }
@@ -238,14 +245,13 @@ class NearestOutputs {
     return true;
   }
 
-  // Whether the output at `distance` is kept already at a higher phase
+  // Whether the wanted output itself is kept already at a higher phase
   // detector than `stream` has, so that no setting of the stream can take
-  // its place.
-  bool KeptAbove(const Distance& distance, const Stream& stream) const {
-    const auto kept = kept_.find(distance);
-    return kept != kept_.end() &&
-           ComparePhaseDetectors(kept->second.stream.plane->path_hz, kept->second.stream.r,
-                                 stream.plane->path_hz, stream.r) > 0;
+  // its place. Being nearest, it is kept first.
+  bool WantedKeptAbove(const Stream& stream) const {
+    if (kept_.empty() || kept_.begin()->first.num != 0) return false;
+    const Stream& kept = kept_.begin()->second.stream;
+    return ComparePhaseDetectors(kept.plane->path_hz, kept.r, stream.plane->path_hz, stream.r) > 0;
   }
 
   std::vector<NearestSetting> InOrder() const {
@@ -324,13 +330,58 @@ Plane PlaneOf(const Combination& combination, std::size_t order, const DesignLim
 }
 
 // Farey neighbours need |y| · order and den(y) · order below 2^125.
-void CheckFareyReach(const Ratio& y, Int128 order) {
+bool WithinFareyReach(const Ratio& y, Int128 order) {
   const Int128 reach = Int128{1} << 125;
   Int128 product = 0;
-  if (!CheckedMultiply(y.num, order, product) || product >= reach ||
-      !CheckedMultiply(y.den, order, product) || product >= reach) {
-    TooLarge();
+  return CheckedMultiply(y.num, order, product) && product < reach &&
+         CheckedMultiply(y.den, order, product) && product < reach;
+}
+
+void CheckFareyReach(const Ratio& y, Int128 order) {
+  if (!WithinFareyReach(y, order)) TooLarge();
+}
+
+// ratio · m in lowest terms, for a ratio in lowest terms and m > 0: only
+// m can share a factor with den(ratio), and the two mostly fit 64 bits,
+// where the gcd and quotients are native.
+Ratio ReducedMultiple(const Ratio& ratio, Int128 m) {
+  const Int128 wide = Int128{1} << 64;
+  if (m < wide && ratio.den < wide) {
+    const auto m_bits = static_cast<std::uint64_t>(m);
+    const auto den_bits = static_cast<std::uint64_t>(ratio.den);
+    // One remainder first brings the larger term down to m's size.
+    const std::uint64_t divisor = std::gcd(m_bits, den_bits % m_bits);
+    return {Times(ratio.num, m_bits / divisor), den_bits / divisor};
   }
+  const Int128 divisor = Gcd(m, ratio.den);
+  return {Times(ratio.num, m / divisor), ratio.den / divisor};
+}
+
+// The largest order · num(y) at which 1/(order · num(y)) is still strictly
+// beyond `limit`: size(limit) = n/d, and x · n < d.
+Int128 OrderReachOf(const Distance& limit) {
+  // The wanted output itself: every other term is beyond it.
+  if (limit.num == 0) return static_cast<Int128>(~UInt128{0} >> 1);
+  return (limit.den - 1) / static_cast<Int128>(Magnitude(limit.num));
+}
+
+// The nearest any walk of a stream can come when y = y_terms (positive, in
+// the lattice's scale, not reduced) lies outside the N the walks can set,
+// INT from n_floor − 1 to n_cap; nullopt inside, or where the products
+// outgrow 128 bits.
+std::optional<Distance> OutsideNRange(const Plane& plane, const FractionLattice& lattice,
+                                      const Ratio& y_terms) {
+  Int128 edge = 0;
+  Int128 edge_terms = 0;
+  if (CheckedMultiply(plane.n_cap + 1, lattice.scale, edge) &&
+      CheckedMultiply(edge, y_terms.den, edge_terms) && y_terms.num > edge_terms) {
+    return Distance{edge_terms - y_terms.num, y_terms.num};
+  }
+  if (CheckedMultiply(plane.n_floor - 1, lattice.scale, edge) &&
+      CheckedMultiply(edge, y_terms.den, edge_terms) && y_terms.num < edge_terms) {
+    return Distance{edge_terms - y_terms.num, y_terms.num};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -344,6 +395,10 @@ std::vector<NearestSetting> NearestSettings(
   // away once stays turned away.
   std::vector<SideWalk> going_on;
   std::vector<Plane> planes;
+  std::vector<Stream> wanted_later;
+  // OrderReachOf the limit, worked out again only when the limit moves.
+  Distance reach_for{0, 0};
+  Int128 order_reach = 0;
   planes.reserve(combinations.size());
   // Last combination first: larger dividers and pre-dividers count larger
   // N, whose steps are finer relative to N, so the limit tightens early.
@@ -360,6 +415,11 @@ std::vector<NearestSetting> NearestSettings(
                                   : plane.integer_r.from;
     const std::int64_t to =
         any_fractional ? std::max(plane.integer_r.to, plane.fractional_r.to) : plane.integer_r.to;
+    // Once the wanted output is kept from this combination, each further R
+    // that reaches it has a higher f_PD than the last: only the lowest one
+    // settable can take its place, and that place changes no limit.
+    bool wanted_here = false;
+    wanted_later.clear();
     // R falling: a larger N has finer steps relative to itself, so the
     // nearest come early and the limit soon turns the rest away.
     for (std::int64_t r = to; r >= from; --r) {
@@ -370,19 +430,53 @@ std::vector<NearestSetting> NearestSettings(
       stream.integer_n = r >= plane.integer_r.from && r <= plane.integer_r.to;
       if (!fractional && !stream.integer_n) continue;
       stream.lattice = fractional ? plane.lattice : FractionLattice{};
-      stream.y = ReducedRatio(Times(Times(combination.ratio.num, r), stream.lattice.scale),
-                              combination.ratio.den);
-      CheckFareyReach(stream.y, stream.lattice.order);
-      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
-      if (around.contains_x && !nearest.KeptAbove(Distance{}, stream)) {
-        if (auto exact = SideWalk::AtWanted(stream)) nearest.Offer(*exact);
+      const Ratio y_terms{Times(Times(combination.ratio.num, r), stream.lattice.scale),
+                          combination.ratio.den};
+      // A wanted N past the N range offers only the range's edge: where
+      // that is beyond the limit already, the R needs neither its lowest
+      // terms nor a descent, unless they would outgrow 128 bits.
+      if (const Distance* limit = nearest.Limit()) {
+        const std::optional<Distance> outside = OutsideNRange(plane, stream.lattice, y_terms);
+        if (outside && CompareSizes(*outside, *limit) > 0) {
+          if (!WithinFareyReach(y_terms, stream.lattice.order)) {
+            CheckFareyReach(ReducedRatio(y_terms.num, y_terms.den), stream.lattice.order);
+          }
+          continue;
+        }
       }
+      stream.y = ReducedMultiple(combination.ratio, Times(r, stream.lattice.scale));
+      CheckFareyReach(stream.y, stream.lattice.order);
+      if (stream.y.den <= stream.lattice.order && !nearest.WantedKeptAbove(stream)) {
+        if (!wanted_here) {
+          if (auto exact = SideWalk::AtWanted(stream)) wanted_here = nearest.Offer(*exact);
+        } else {
+          wanted_later.push_back(stream);
+        }
+      }
+      // Every other term a/b of the walks has b <= order, so |a/b − y| >=
+      // 1/(b · den(y)): relative to y at least 1/(order · num(y)). Only a
+      // term strictly farther than the limit may be left unwalked.
+      if (const Distance* limit = nearest.Limit()) {
+        if (limit->num != reach_for.num || limit->den != reach_for.den) {
+          reach_for = *limit;
+          order_reach = OrderReachOf(*limit);
+        }
+        if (Times(stream.lattice.order, stream.y.num) <= order_reach) continue;
+      }
+      const FareyNeighbours around = NeighboursOf(stream.y, stream.lattice.order);
       const Ratio& centre_or_upper = around.contains_x ? stream.y : around.upper;
       const Ratio& centre_or_lower = around.contains_x ? stream.y : around.lower;
       for (SideWalk side : {SideWalk(stream, centre_or_upper, around.lower, false),
                             SideWalk(stream, centre_or_lower, around.upper, true)}) {
         const auto candidate = side.Next(nearest.Limit());
         if (candidate && nearest.Offer(*candidate)) going_on.push_back(side);
+      }
+    }
+    for (auto stream = wanted_later.rbegin(); stream != wanted_later.rend(); ++stream) {
+      if (nearest.WantedKeptAbove(*stream)) break;
+      if (auto exact = SideWalk::AtWanted(*stream)) {
+        nearest.Offer(*exact);
+        break;
       }
     }
   }

@@ -37,8 +37,9 @@ struct NearestSetting {
 // Per combination and R the candidates are the settable N nearest the
 // wanted N = VCO counted / f_PD, walked outward from its Farey neighbours in
 // the modulus's lattice (LatticeOf); a walk stops once it is farther than
-// the count-th output found so far. Throws an Exception where the numbers
-// outgrow 128-bit products.
+// the count-th output found so far, and an R is not walked at all when the
+// N range's edge, or 1/(order · num(wanted N · scale)), is already farther.
+// Throws an Exception where the numbers outgrow 128-bit products.
 //   ADF4351, 2400.001 MHz from 25 MHz, count 1 -> the exact R 8, 768 + 1/3125
 std::vector<NearestSetting> NearestSettings(
     const std::vector<Combination>& combinations, const DesignLimits& limits, std::int64_t count,

@@ -38,14 +38,15 @@ FareyNeighbours Descend(T u, T v, T n) {
     }
     if (mediant_vs_x < 0) {
       // Step lo toward hi as long as it stays below x: (a + t c) / (b + t d) < x
-      // holds for t * above < below.
+      // holds for t * above < below. Then t · d < den(x), so the bound on
+      // b + t · d is checked by a product, the division being rarely needed.
       T t = Divide(below - 1, above);
-      if (const T most = Divide(n - b, d); t > most) t = most;
+      if (b + t * d > n) t = Divide(n - b, d);
       a += t * c;
       b += t * d;
     } else {
       T t = Divide(above - 1, below);
-      if (const T most = Divide(n - d, b); t > most) t = most;
+      if (d + t * b > n) t = Divide(n - d, b);
       c += t * a;
       d += t * b;
     }

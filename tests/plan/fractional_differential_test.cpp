@@ -186,63 +186,100 @@ std::string Describe(const ScannedNearest& nearest) {
          " Hz";
 }
 
-TEST(FractionalDifferential, NearestOutputsInOrderMatchAPlainEnumeration) {
+// Where a seed's N filters come from: drawn at random, or set by the
+// wanted N of one R, so that the N range ends between it and its nearest
+// settable neighbours there and its edge decides outputs.
+enum class NFilters { Drawn, AtAWantedN };
+
+struct NearestTally {
   std::size_t compared = 0;
   std::size_t fractional_rows = 0;
   std::size_t integer_rows = 0;
-  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
-    Draw draw(seed);
-    SearchInputs inputs;
-    inputs.Multiplier = 1;
-    inputs.StdHz = draw.From(5, 60) * kMHz + (draw.Coin() ? draw.From(1, 9) * 100'000 : 0);
-    ChipProfile chip = RandomChip(draw, inputs.StdHz);
-    chip.modulus = SmallModulus(draw);
-    if (draw.From(0, 5) == 0) chip.modulus.reset();
-    inputs.StdMHz = static_cast<double>(inputs.StdHz) / kMHz;
-    // Outputs off every coarse grid, so that few are exact.
-    const std::int64_t step = draw.Coin() ? 1 : draw.Coin() ? 1'000 : 1'000'000;
-    const std::int64_t divider = std::int64_t{1} << draw.From(0, 2);
-    inputs.LocalHz = draw.From(chip.vco_min_hz / step, chip.vco_max_hz / step) * step / divider + draw.From(0, 1);
-    // Some VCOs a few hertz inside an end of the range, which then bounds
-    // the outputs on that side.
-    if (draw.From(0, 3) == 0) {
-      const std::int64_t inside = draw.From(0, 40);
-      inputs.LocalHz = (draw.Coin() ? chip.vco_max_hz - inside : chip.vco_min_hz + inside + divider) / divider;
-    }
-    inputs.LocalMHz = static_cast<double>(inputs.LocalHz) / kMHz;
+};
 
-    DesignLimits limits;
-    limits.from = draw.From(1, 5);
-    limits.to = draw.From(limits.from + 10, 60);
-    if (draw.Coin()) limits.filters.n_min = draw.From(1, 200);
-    if (draw.Coin()) limits.filters.n_max = draw.From(100, 4000);
-    limits.chips = {&chip};
-    const ScanLimits scan{limits.from, limits.to, limits.filters.n_min, limits.filters.n_max};
-    const auto count = static_cast<std::size_t>(draw.From(1, 12));
+void CompareNearest(std::uint32_t seed, NFilters filters, NearestTally& tally) {
+  Draw draw(seed);
+  SearchInputs inputs;
+  inputs.Multiplier = 1;
+  inputs.StdHz = draw.From(5, 60) * kMHz + (draw.Coin() ? draw.From(1, 9) * 100'000 : 0);
+  ChipProfile chip = RandomChip(draw, inputs.StdHz);
+  chip.modulus = SmallModulus(draw);
+  if (draw.From(0, 5) == 0) chip.modulus.reset();
+  inputs.StdMHz = static_cast<double>(inputs.StdHz) / kMHz;
+  // Outputs off every coarse grid, so that few are exact.
+  const std::int64_t step = draw.Coin() ? 1 : draw.Coin() ? 1'000 : 1'000'000;
+  const std::int64_t divider = std::int64_t{1} << draw.From(0, 2);
+  inputs.LocalHz = draw.From(chip.vco_min_hz / step, chip.vco_max_hz / step) * step / divider + draw.From(0, 1);
+  // Some VCOs a few hertz inside an end of the range, which then bounds
+  // the outputs on that side.
+  if (draw.From(0, 3) == 0) {
+    const std::int64_t inside = draw.From(0, 40);
+    inputs.LocalHz = (draw.Coin() ? chip.vco_max_hz - inside : chip.vco_min_hz + inside + divider) / divider;
+  }
+  inputs.LocalMHz = static_cast<double>(inputs.LocalHz) / kMHz;
 
-    const auto expected = ScanNearest(chip, inputs, scan, count);
-    if (!expected) continue;
-    SpaceOptions options;
-    options.keep_without_rows = true;
-    const DesignSpace space = CombinationsOf(InputGrid::Of(inputs), limits, options);
-    std::vector<ScannedNearest> planned;
-    for (const NearestSetting& nearest : NearestSettings(space.combinations, limits, static_cast<std::int64_t>(count), nullptr)) {
-      planned.push_back({Scanned(nearest.setting), nearest.error_hz.num, nearest.error_hz.den});
+  DesignLimits limits;
+  limits.from = draw.From(1, 5);
+  limits.to = draw.From(limits.from + 10, 60);
+  if (draw.Coin()) limits.filters.n_min = draw.From(1, 200);
+  if (draw.Coin()) limits.filters.n_max = draw.From(100, 4000);
+  if (filters == NFilters::AtAWantedN) {
+    // N = LOCAL · D / f_PD at one R, divider and path (×2 or ÷2).
+    const std::int64_t r = draw.From(limits.from, limits.to);
+    const std::int64_t times = std::int64_t{1} << draw.From(0, 4);
+    const std::int64_t wanted_floor = inputs.LocalHz * times * r / (2 * inputs.StdHz);
+    limits.filters = {};
+    if (draw.Coin()) {
+      limits.filters.n_max = wanted_floor - draw.From(0, 1);
+    } else {
+      limits.filters.n_min = wanted_floor + 1 + draw.From(0, 1);
     }
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", LOCAL " + std::to_string(inputs.LocalHz) + " Hz, STD " +
-                 std::to_string(inputs.StdHz) + " Hz, K " + std::to_string(count));
-    ASSERT_EQ(planned.size(), expected->size());
-    for (std::size_t i = 0; i < planned.size(); ++i) {
-      ASSERT_EQ(planned[i], (*expected)[i]) << "row " << i << ": planned " << Describe(planned[i])
-                                            << ", expected " << Describe((*expected)[i]);
-      ++(planned[i].setting.integer_n ? integer_rows : fractional_rows);
-    }
-    ++compared;
+  }
+  limits.chips = {&chip};
+  const ScanLimits scan{limits.from, limits.to, limits.filters.n_min, limits.filters.n_max};
+  const auto count = static_cast<std::size_t>(draw.From(1, 12));
+
+  const auto expected = ScanNearest(chip, inputs, scan, count);
+  if (!expected) return;
+  SpaceOptions options;
+  options.keep_without_rows = true;
+  const DesignSpace space = CombinationsOf(InputGrid::Of(inputs), limits, options);
+  std::vector<ScannedNearest> planned;
+  for (const NearestSetting& nearest : NearestSettings(space.combinations, limits, static_cast<std::int64_t>(count), nullptr)) {
+    planned.push_back({Scanned(nearest.setting), nearest.error_hz.num, nearest.error_hz.den});
+  }
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", LOCAL " + std::to_string(inputs.LocalHz) + " Hz, STD " +
+               std::to_string(inputs.StdHz) + " Hz, K " + std::to_string(count));
+  ASSERT_EQ(planned.size(), expected->size());
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    ASSERT_EQ(planned[i], (*expected)[i]) << "row " << i << ": planned " << Describe(planned[i])
+                                          << ", expected " << Describe((*expected)[i]);
+    ++(planned[i].setting.integer_n ? tally.integer_rows : tally.fractional_rows);
+  }
+  ++tally.compared;
+}
+
+TEST(FractionalDifferential, NearestOutputsInOrderMatchAPlainEnumeration) {
+  NearestTally tally;
+  for (std::uint32_t seed = 1; seed <= 150 && !HasFatalFailure(); ++seed) {
+    CompareNearest(seed, NFilters::Drawn, tally);
   }
   // Most seeds are decided within the enumeration's reach, in both modes.
-  EXPECT_GT(compared, 100u);
-  EXPECT_GT(fractional_rows, 300u);
-  EXPECT_GT(integer_rows, 20u);
+  EXPECT_GT(tally.compared, 100u);
+  EXPECT_GT(tally.fractional_rows, 300u);
+  EXPECT_GT(tally.integer_rows, 20u);
+}
+
+// A wanted N just past the end of the N range offers only that end, which
+// decides whether the R can be passed over unwalked.
+TEST(FractionalDifferential, NearestOutputsWhereTheNRangeEndsAtAWantedN) {
+  NearestTally tally;
+  for (std::uint32_t seed = 1; seed <= 300 && !HasFatalFailure(); ++seed) {
+    CompareNearest(seed, NFilters::AtAWantedN, tally);
+  }
+  EXPECT_GT(tally.compared, 100u);
+  EXPECT_GT(tally.fractional_rows, 300u);
+  EXPECT_GT(tally.integer_rows, 20u);
 }
 
 }  // namespace
