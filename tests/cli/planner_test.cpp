@@ -13,6 +13,7 @@
 #include "cli/plan_options.h"
 #include "search/decimal_separator.h"
 #include "tests/cli/plan_run.h"
+#include "tests/support/scratch_path.h"
 
 namespace quorvix::plan {
 namespace {
@@ -259,7 +260,7 @@ TEST(Planner, TableFollowsTheLocaleSeparator) {
 // its limits line said 1–1000000: without --to, the chip's own range
 // applies; --to still narrows it.
 TEST(Planner, WithoutToAChipsOwnRCounterApplies) {
-  const std::filesystem::path chip_file = std::filesystem::temp_directory_path() / "quorvix-wide-chip.toml";
+  const std::filesystem::path chip_file = quorvix::testing::ScratchPath("quorvix-wide-chip", ".toml");
   std::ofstream(chip_file) << "[chips.WIDE]\nr_min = 1\nr_max = 1000000\nn_max = 1000000\npd_max_mhz = 100.0\n"
                               "vco_min_mhz = 1.0\nvco_max_mhz = 20000.0\n";
   // 10.0005 MHz from 10 MHz is exact first at R 20000, N 20001.

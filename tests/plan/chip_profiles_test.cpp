@@ -13,6 +13,7 @@
 #include "plan/chips/chip_line.h"
 #include "plan/chips/data_files.h"
 #include "tests/cli/plan_run.h"
+#include "tests/support/scratch_path.h"
 
 namespace quorvix::plan {
 namespace {
@@ -217,7 +218,7 @@ TEST(ChipProfiles, AFaultyUserFileIsReportedWithItsLine) {
                                                                      "7:15: MINE: vco_max_mhz must be above 0 MHz"},
   };
   // clang-format on
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvix-chips-test.toml";
+  const std::filesystem::path path = quorvix::testing::ScratchPath("quorvix-chips-test", ".toml");
   for (const Row& row : rows) {
     std::ofstream(path) << row.text;
     const PlanRun run = Plan({"--chip-file", path.string(), "--chip", "MINE", "9750", "4", "25"});

@@ -12,6 +12,7 @@
 
 #include "cli/exit_status.h"
 #include "tests/cli/plan_run.h"
+#include "tests/support/scratch_path.h"
 
 namespace quorvix::plan {
 namespace {
@@ -89,7 +90,7 @@ TEST(FractionalPlanning, TheSmallestExactRAt2400001kHzIs8AndINTStopsAt65535) {
 TEST(FractionalPlanning, AnIntegerBoundaryOneMegahertzAway) {
   // A part whose VCO is the output: 2001 MHz at 100 MHz is 20 + 1/100, and
   // the nearest multiples of 100 MHz, 2000 and 2100, leave 1 MHz.
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvix-fractional-test.toml";
+  const std::filesystem::path path = quorvix::testing::ScratchPath("quorvix-fractional-test", ".toml");
   std::ofstream(path) << "[chips.PLAIN]\nr_min = 1\nr_max = 4\nn_max = 4095\npd_max_mhz = 100.0\n"
                          "frac_pd_max_mhz = 100.0\nvco_min_mhz = 1000.0\nvco_max_mhz = 3000.0\n"
                          "modulus = { kind = \"single\", min = 2, max = 4095 }\n";
@@ -251,7 +252,7 @@ class CommonPhaseDetector : public ::testing::Test {
   }
 
   const std::filesystem::path path_ =
-      std::filesystem::temp_directory_path() / "quorvix-common-phase-detector-test.toml";
+      quorvix::testing::ScratchPath("quorvix-common-phase-detector-test", ".toml");
 };
 
 TEST_F(CommonPhaseDetector, EveryChannelGetsItsWordsAtTheOnePhaseDetectorChosen) {
