@@ -1131,6 +1131,7 @@ class PlannerWindowTest : public QObject {
     QTest::newRow("a directory") << "{dir}" << ": is a directory";
     QTest::newRow("2 MiB") << "{big}" << "big.toml: larger than 1048576 bytes";
     QTest::newRow("a NUL byte") << "{nul}" << "nul.toml: not a text file (a NUL byte)";
+    QTest::newRow("no [plan] table") << "{other}" << "other.toml: no [plan] table";
   }
   void unreadablePlanFilesAreRefusedAtOnce() {
     QFETCH(QString, path);
@@ -1139,8 +1140,10 @@ class PlannerWindowTest : public QObject {
     if (!QFile::exists(fifo)) QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
     std::ofstream(dir_.filePath("big.toml").toStdString()) << "# " << std::string(2 << 20, 'x') << "\n";
     std::ofstream(dir_.filePath("nul.toml").toStdString(), std::ios::binary) << std::string("[plan]\0", 7);
+    std::ofstream(dir_.filePath("other.toml").toStdString()) << "[chips.T1]\nr_max = 4\n";
     path.replace("{fifo}", fifo).replace("{dir}", dir_.path());
     path.replace("{big}", dir_.filePath("big.toml")).replace("{nul}", dir_.filePath("nul.toml"));
+    path.replace("{other}", dir_.filePath("other.toml"));
     const PlannerInputs before = window_->Inputs();
     QString error;
     QVERIFY(!window_->OpenPlan(path, error));
@@ -1164,6 +1167,19 @@ class PlannerWindowTest : public QObject {
     QVERIFY2(window_->GeneralError()->text().isEmpty(), qPrintable(window_->GeneralError()->text()));
     QVERIFY2(window_->ErrorLabel(Field::Nearest)->text().isEmpty(),
              qPrintable(window_->ErrorLabel(Field::Nearest)->text()));
+  }
+
+  // An older version's settings lack the newer keys (and a chip's limits):
+  // what they hold comes back, the rest keeps its defaults.
+  void settingsWithoutSomeKeysKeepTheirDefaults() {
+    QSettings().setValue("plan", "[plan]\nlocal_mhz = \"10368\"\nchip = \"ADF4351\"\n");
+    window_ = std::make_unique<PlannerWindow>();
+    window_->RestoreSettings();
+    PlannerInputs expected;
+    expected.local = "10368";
+    expected.chip = "ADF4351";
+    QCOMPARE(window_->Inputs(), expected);
+    QSettings().remove("plan");
   }
 
   // Settings nested 100000 levels deep overflowed the TOML parser's stack
