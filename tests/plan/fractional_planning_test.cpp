@@ -192,6 +192,59 @@ TEST(FractionalPlanning, IbsMinKeepsRowsFromItsBoundInWholeHertz) {
   EXPECT_NE(first.out.find("\nlisted the first 2 of 418"), std::string::npos) << first.out;
 }
 
+// The summary counts the whole range however few rows are listed: with
+// --ibs-min the walk goes on past --first to count what passes, without it
+// the count needs no walk, and a combination without a setting is not one
+// the settings come from. 2112.6 MHz from 10 MHz on an ADF4351 has 14
+// settings at least 1 MHz from an integer boundary; no setting of the
+// MAX2870 reaches 3000.0001 MHz from 25 MHz (MOD 4095 at most).
+TEST(FractionalPlanning, TheSummaryCountsPastTheRowsListed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t rows;
+    std::vector<std::string> lines;  // in the summary
+    std::string absent = "";         // a line start the summary must not have
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"--chip", "ADF4351", "--ibs-min", "1000", "--first", "3", "2112.6", "1", "10"}, 3,
+       {"14 settings have an integer-boundary offset of at least 1000 kHz", "listed the first 3 of 14"}},
+      {{"--chip", "ADF4351", "--ibs-min", "1000", "--first", "14", "2112.6", "1", "10"}, 14,
+       {"14 settings have an integer-boundary offset of at least 1000 kHz"}, "listed the first"},
+      {{"--chip", "ADF4351", "--first", "2", "2112.6", "1", "10"}, 2,
+       {"listed the first 2 of "}},
+      {{"--chip", "MAX2870", "3000.0001", "1", "25"}, 0,
+       {"0 exact settings (0 integer-N, 0 fractional-N) from 0 of 2 combinations"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--fractional"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const PlanRun run = Plan(args);
+    ASSERT_EQ(run.status, kExitRan) << run.err;
+    std::size_t rows = 0;
+    std::vector<std::string> after_rows;
+    for (const std::string& line : Lines(run.out)) {
+      if (line.find(" frac-N ") != std::string::npos || line.find(" int-N ") != std::string::npos) {
+        ++rows;
+      } else if (rows > 0 || c.rows == 0) {
+        after_rows.push_back(line);
+      }
+    }
+    EXPECT_EQ(rows, c.rows) << run.out;
+    for (const std::string& wanted : c.lines) {
+      EXPECT_TRUE(std::any_of(after_rows.begin(), after_rows.end(),
+                              [&](const std::string& line) { return line.starts_with(wanted); }))
+          << wanted << "\n" << run.out;
+    }
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(std::any_of(after_rows.begin(), after_rows.end(),
+                               [&](const std::string& line) { return line.starts_with(c.absent); }))
+          << run.out;
+    }
+  }
+}
+
 // A chip without a modulus, or counting N in steps, plans integer-N only and
 // says so; beside it a chip with a modulus plans both.
 TEST(FractionalPlanning, ChipsWithoutFractionalWordsSayWhy) {
