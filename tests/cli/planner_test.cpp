@@ -128,6 +128,9 @@ TEST(Planner, SummaryReportsFiltersEarlyStopsAndNoMatch) {
       {{"--n-max", "5000", "--to", "480", "11794", "96", "10"},
        "no exact ratio within the limits for R 1 to 480 (1 removed by the N limit); the smallest "
        "exact, R 480, has N/R = 5897/480"},
+      {{"--pd-min", "20", "11794", "96", "10"},
+       "1 exact ratio within the limits for R 1 to 16384 (33 more removed by the PD limit); the smallest "
+       "exact, R 480, has N/R = 5897/480"},
       {{"--pd-min", "20", "--n-min", "100000", "11794", "96", "10"},
        "no exact ratio within the limits for R 1 to 16384 (33 removed by the PD limit and 1 by the N limit); the "
        "smallest exact, R 480, has N/R = 5897/480"},

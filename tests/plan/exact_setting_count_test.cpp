@@ -195,5 +195,38 @@ TEST(ExactSettingCount, TheAdf4351At2400001kHzHas150OnThePlainPath) {
   EXPECT_EQ(plain, 150);
 }
 
+// A denominator with a prime factor too large to find by trial division
+// within a few steps per R, here a 1000000007 Hz reference, is counted by
+// trying each R of its narrow range, the last one included: every N of the
+// eleven R from 200000 to 200010 is set by a denominator up to 2^30.
+TEST(ExactSettingCount, ALargePrimeDenominatorIsCountedRByR) {
+  ChipProfile chip;
+  chip.name = "WIDE";
+  chip.r_min = 200000;
+  chip.r_max = 200010;
+  chip.n_min = 1;
+  chip.n_max = 1'000'000;
+  chip.pd_max_hz = 100 * kMHz;
+  chip.vco_min_hz = 2000 * kMHz;
+  chip.vco_max_hz = 3000 * kMHz;
+  chip.output_dividers = {1};
+  chip.modulus = FractionalModulus{FractionalModulus::Kind::Ratio, 1, std::int64_t{1} << 30, 0};
+  SearchInputs inputs;
+  inputs.Multiplier = 1;
+  inputs.StdHz = 1'000'000'007;
+  inputs.LocalHz = 2400 * kMHz;
+  DesignLimits limits;
+  limits.from = chip.r_min;
+  limits.to = chip.r_max;
+  limits.chips = {&chip};
+  const DesignSpace space = CombinationsOf(InputGrid::Of(inputs), limits);
+  ASSERT_EQ(space.combinations.size(), 0u) << "no integer-N row: the combination is kept without rows";
+  SpaceOptions options;
+  options.keep_without_rows = true;
+  const std::vector<Combination> combinations = CombinationsOf(InputGrid::Of(inputs), limits, options).combinations;
+  ASSERT_EQ(combinations.size(), 1u);
+  EXPECT_EQ(ExactSettingCount(combinations.front(), limits), (SettingCount{0, 11}));
+}
+
 }  // namespace
 }  // namespace quorvix::plan
