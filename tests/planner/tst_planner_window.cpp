@@ -528,6 +528,59 @@ class PlannerWindowTest : public QObject {
     QCOMPARE(window_->Model(Tab::Nearest)->rowCount(), 3);
   }
 
+  // The worked examples of fractional-N come out in the window as they do
+  // on the command line: each one's row is in the exact table, cell for cell.
+  void fractionalWorkedExamplesComeOutInTheWindow_data() {
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QStringList>("cells");  // key=text
+    // clang-format off
+    QTest::newRow("ADF4351, 2112.6 MHz from 10 MHz")    << "ADF4351" << "2112.6" << "10"
+        << QStringList{"vco_mhz=4225.2", "pd_khz=10000", "r=1", "int=422", "frac=13", "mod=25", "ibs_khz=4800", "spacing_hz=400000"};
+    QTest::newRow("ADF4351, 1500.5 MHz from 25 MHz")    << "ADF4351" << "1500.5" << "25"
+        << QStringList{"vco_mhz=3001", "pd_khz=25000", "r=1", "int=120", "frac=1", "mod=25", "ibs_khz=1000"};
+    QTest::newRow("ADF5355, 2112.8 MHz from 122.88 MHz") << "ADF5355" << "2112.8" << "122.88"
+        << QStringList{"pd_khz=61440", "r=2", "int=68", "frac=13019818", "mod=16777216", "frac2=2", "mod2=3"};
+    QTest::newRow("ADF4351, 2400.001 MHz from 25 MHz")  << "ADF4351" << "2400.001" << "25"
+        << QStringList{"pd_khz=3125", "r=8", "int=768", "frac=1", "mod=3125", "ibs_khz=1"};
+    QTest::newRow("a 1 MHz integer boundary at 100 MHz") << "PLAIN" << "2001" << "100"
+        << QStringList{"pd_khz=100000", "r=1", "int=20", "frac=1", "mod=100", "ibs_khz=1000", "ref_offset_khz=1000"};
+    // clang-format on
+  }
+
+  void fractionalWorkedExamplesComeOutInTheWindow() {
+    QFETCH(QString, chip);
+    QFETCH(QString, local);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, cells);
+    PlannerInputs inputs;
+    if (chip == "PLAIN") {
+      // A part whose VCO is the output.
+      const QString path = dir_.filePath("plain.toml");
+      std::ofstream(path.toStdString()) << "[chips.PLAIN]\nr_min = 1\nr_max = 4\nn_max = 4095\npd_max_mhz = 100.0\n"
+                                           "frac_pd_max_mhz = 100.0\nvco_min_mhz = 1000.0\nvco_max_mhz = 3000.0\n"
+                                           "modulus = { kind = \"single\", min = 2, max = 4095 }\n";
+      inputs.chip_file = path.toStdString();
+    }
+    inputs.local = local.toStdString();
+    inputs.multipliers = "1";
+    inputs.references = reference.toStdString();
+    inputs.chip = chip.toStdString();
+    inputs.fractional = true;
+    QVERIFY(SetAndWait(inputs));
+    const RowsModel& model = *window_->Model(Tab::Exact);
+    bool found = false;
+    for (int row = 0; row < model.rowCount() && !found; ++row) {
+      found = std::all_of(cells.begin(), cells.end(), [&](const QString& cell) {
+        const QStringList key_text = cell.split('=');
+        const int column = model.ColumnOf(key_text[0].toStdString());
+        return column >= 0 && model.Text(row, column) == key_text[1];
+      });
+    }
+    QVERIFY2(found, qPrintable(QString("%1 rows, none with %2").arg(model.rowCount()).arg(cells.join(", "))));
+  }
+
   // A chip file's R counter up to 1000000 was once cut to 16384 while the
   // R field said 1000000: the chip's own range applies, and the command
   // line shown leaves --to to the chip.
