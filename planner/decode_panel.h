@@ -59,7 +59,14 @@ class DecodePanel : public QWidget {
   // What the panel shows answers the input given last.
   void Shown();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // The maps are read off the window's thread when first needed: the panel
+  // shown, a chip chosen in the inputs, or words typed. Not at start-up,
+  // where they would cost the window a megabyte before anyone decodes.
+  void ReadMaps();
   // Lists the offered chips with a map; `follow_inputs`: chooses the inputs' chip.
   void FillChips(bool follow_inputs);
   void Edited();
@@ -85,6 +92,7 @@ class DecodePanel : public QWidget {
   char separator_ = '.';
   std::shared_ptr<const DecodedBoard> board_;  // the one shown; none with a message
   bool busy_ = false;
+  bool maps_asked_ = false;
   QTimer delay_;
   std::atomic<std::uint64_t> latest_{0};
   QThreadPool pool_;  // one thread: inputs are decoded one at a time

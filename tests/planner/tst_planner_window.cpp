@@ -1621,6 +1621,20 @@ class PlannerWindowTest : public QObject {
     QVERIFY(!decoder->findChild<QPushButton*>("copyDecoded")->isEnabled());
   }
 
+  // The register maps are read when first needed, not at start-up, where
+  // they cost the window a megabyte: a new window's decoder lists nothing
+  // while hidden and without a chip, and once shown it lists the chips.
+  void theDecoderReadsTheMapsWhenFirstNeeded() {
+    QVERIFY(SetAndWait(PlannerInputs()));
+    DecodePanel* decoder = window_->Decoder();
+    QVERIFY(!decoder->isVisible());
+    QCOMPARE(decoder->Chip()->count(), 0);
+    QCOMPARE(decoder->Message(), QString("Reading the register maps…"));
+    window_->findChild<QTabWidget*>("lowerTabs")->setCurrentWidget(decoder);
+    QTRY_VERIFY(decoder->Chip()->count() > 1);
+    QCOMPARE(decoder->Message(), QString("Paste a board's register words (hexadecimal) to decode them"));
+  }
+
   // The decoder offers only chips with a register map and takes the chip
   // the inputs name whenever that changes; a choice of its own stays.
   void theDecoderOffersTheChipsWithAMap() {
