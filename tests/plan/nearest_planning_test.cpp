@@ -59,6 +59,10 @@ TEST(NearestPlanning, RowsCarryTheSettingAndItsExactError) {
        {{"mode", "int-N"}, {"r", "1"}, {"int", "96"}, {"error_hz", "-1000.000"}, {"error_ppm", "-0.416666"}}},
       {{"--chip", "ADF4106", "--nearest", "2", "2400.001", "1", "25"}, 1,
        {{"mode", "int-N"}, {"r", "5461"}, {"int", "524257"}, {"error_hz", "3577.916"}, {"error_ppm", "1.4908"}}},
+      // The walk down from N 240.00001 jumps to the N bound's edge: N 231,
+      // one above --n-max 230, was once listed first.
+      {{"--chip", "ADF4106", "--nearest", "3", "--n-max", "230", "2400.0001", "1", "10"}, 0,
+       {{"mode", "int-N"}, {"r", "1"}, {"int", "230"}, {"vco_mhz", "2300"}}},
   };
   // clang-format on
   for (const Case& test : cases) {
