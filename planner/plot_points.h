@@ -17,7 +17,7 @@ struct PlotPoints {
   std::string y_title;
   bool y_log = true;
   // Parallel: the point of each plotted row, in table order.
-  // Rows the plot leaves out on purpose, said under the plot; empty for none.
+  // Rows the plot leaves out on purpose, said in its title; empty for none.
   std::string note;
   std::vector<double> x;  // log10 of the PD (or integer-boundary offset) in kHz
   std::vector<double> y;  // log10 of |error| or N, or the noise in dBc/Hz
