@@ -115,7 +115,23 @@ int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams)
   const LocaleSeparator locale = ReadLocaleSeparator();
   RegisterOptions registers;
   const auto parsed = ParsePlanOptions(argc, argv, locale.separator, streams.out, streams.err, &registers);
-  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  if (const int* status = std::get_if<int>(&parsed)) {
+    // --help and --version print and stop: a text that was not written is
+    // a failure all the same, not the success it was once reported as.
+    if (*status == kExitRan) {
+      // A write that failed already left its errno.
+      if (!streams.out.fail()) {
+        errno = 0;
+        streams.out.flush();
+      }
+      if (streams.out.fail()) {
+        streams.err << "cannot write the output: " << (errno != 0 ? std::strerror(errno) : "the output was lost")
+                    << '\n';
+        return kExitOutputFailed;
+      }
+    }
+    return *status;
+  }
   const PlanRequest& options = std::get<PlanRequest>(parsed);
   MessageStyle messages;
   // A number that does not read says why the separator is not the one expected.

@@ -48,7 +48,7 @@ constexpr const char* kFooter =
     "the K outputs the part can reach nearest the wanted one, integer-N and fractional-N,\n"
     "each once at its highest phase detector, with its exact error.\n"
     "Exit status: 0 ran (found or not), 1 an input or arithmetic error, 2 a usage error\n"
-    "or a channel list that cannot be read, 3 the plan could not be written in full\n"
+    "or a channel list that cannot be read, 3 the plan (or this help) could not be written in full\n"
     "(a full disk, a closed output), 4 out of memory. A closed pipe (| head) ends the\n"
     "run quietly.";
 
