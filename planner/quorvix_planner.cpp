@@ -2,11 +2,16 @@
 // or on the inputs of the last run.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdlib>
 
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 
 int main(int argc, char* argv[]) {
+  // The plot's log axes format their few labels through a regular
+  // expression; matched without JIT it is as quick, and the JIT compiler's
+  // half megabyte of code is never paged in. A value given is kept.
+  setenv("QT_ENABLE_REGEXP_JIT", "0", 0);
   QApplication application(argc, argv);
   quorvix::planner::InitializePlannerApplication();
   quorvix::planner::PlannerWindow window;
