@@ -125,8 +125,7 @@ int RunPlanner(int argc, const char* const* argv, const PlannerStreams& streams)
         streams.out.flush();
       }
       if (streams.out.fail()) {
-        streams.err << "cannot write the output: " << (errno != 0 ? std::strerror(errno) : "the output was lost")
-                    << '\n';
+        TerminalDiagnostics(streams.err, streams.err_is_terminal).Report(OutputFailed(errno, "the output").Message());
         return kExitOutputFailed;
       }
     }

@@ -37,8 +37,7 @@
 namespace quorvix::plan {
 
 std::string OutputFailed::Message() const {
-  return std::string("cannot write the plan: ") +
-         (error_ != 0 ? std::strerror(error_) : "the output was lost");
+  return "cannot write " + what_ + ": " + (error_ != 0 ? std::strerror(error_) : "the output was lost");
 }
 
 namespace {

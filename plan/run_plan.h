@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "plan/channels/channel_lines.h"
 #include "plan/chips/chip_profile.h"
@@ -33,12 +34,14 @@ class PlanListener {
 // The output stream failed: the plan was not delivered in full.
 class OutputFailed {
  public:
-  explicit OutputFailed(int error) : error_(error) {}
+  // `what` names the text that was not written.
+  explicit OutputFailed(int error, std::string what = "the plan") : error_(error), what_(std::move(what)) {}
   // "cannot write the plan: No space left on device"
   std::string Message() const;
 
  private:
   int error_;
+  std::string what_;
 };
 
 struct PlanIo {
