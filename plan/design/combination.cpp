@@ -261,7 +261,7 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
   struct PathRanges {
     PathSetting path;
     RRange r;       // every limit
-    RRange chip_r;  // without the user's PD limit
+    RRange chip_r;  // without the user's PD limit (`r` when there is none)
   };
   std::vector<std::vector<std::vector<PathRanges>>> paths(chips.size());
   for (std::size_t c = 0; c < chips.size(); ++c) {
@@ -273,7 +273,8 @@ DesignSpace CombinationsOf(const InputGrid& grid, const DesignLimits& limits, co
       for (const PathSetting& path : chip ? PathSettings(chip->reference_path, reference.hz)
                                           : std::vector<PathSetting>{PathSetting{}}) {
         probe.path = path;
-        settings.push_back({path, RRangeOf(probe.PathHz(), chip, limits), RRangeOf(probe.PathHz(), chip, chip_limits)});
+        const RRange r = RRangeOf(probe.PathHz(), chip, limits);
+        settings.push_back({path, r, user_limits ? RRangeOf(probe.PathHz(), chip, chip_limits) : r});
       }
       paths[c].push_back(std::move(settings));
     }

@@ -95,7 +95,7 @@ std::int64_t FractionalCount(const Combination& combination, const DesignLimits&
   // Step 1: INT = floor(a·R / b) lies in [u, v] for R from ceil(u·b / a)
   // to floor(((v + 1)·b - 1) / a); the INT ranges, merged, give R ranges
   // apart.
-  const FractionalIntegerRanges found = FractionalIntegerRangesOf(combination, limits.filters);
+  const FractionalIntegerRanges& found = settings.FractionalIntegers();
   std::vector<NRange> integers;
   for (std::size_t i = 0; i < found.size; ++i) integers.push_back({found.ranges[i].first, found.ranges[i].last});
   const std::vector<NRange> merged = MergedRanges(std::move(integers));

@@ -74,6 +74,8 @@ class CombinationSettings {
   // The R whose fractional-N settings the fractional-mode limits allow
   // (empty for a chip planned in integer-N only).
   const RRange& FractionalR() const { return fractional_; }
+  // The INT fractional-N mode may set (none for integer-N only).
+  const FractionalIntegerRanges& FractionalIntegers() const { return integers_; }
 
  private:
   bool IntegerAllowed(std::int64_t r) const;
