@@ -326,6 +326,11 @@ TEST(Design, ExplicitLimitsNarrowTheChip) {
   ASSERT_EQ(removed.status, kExitRan) << removed.err;
   EXPECT_EQ(Lines(removed.out).back(),
             "2180 exact ratios (4 more removed by the N limit) from 1 of 1 combination, highest phase detector first");
+  // --n-min 300 takes R 1 alone.
+  const PlanRun one = Plan({"--chip", "ADF4106", "--n-min", "300", "2400", "1", "10"});
+  ASSERT_EQ(one.status, kExitRan) << one.err;
+  EXPECT_EQ(Lines(one.out).back(),
+            "2183 exact ratios (1 more removed by the N limit) from 1 of 1 combination, highest phase detector first");
 }
 
 // FOM + 10·log10(PD) + 20·log10(N) + 20·log10(multiplier), worked by hand:
